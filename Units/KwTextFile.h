@@ -1,0 +1,72 @@
+#pragma once
+// Reading and writing text files in every encoding the programs meet.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+#include "KwRtfRef.h"
+
+class QIODevice;
+
+enum TFileTextType : std::uint8_t {
+    fttNone = 0,
+    fttAnsi = 1,
+    fttUnicode = 2,
+    fttRtf = 3,
+    fttUtf8 = 4,
+    fttUtf8Bom = 5,
+};
+
+// Name of the kind as written in the source ("fttUtf8", ...).
+QString FileTextTypeName(TFileTextType t);
+
+// Raised by the reading and writing routines; message() is the German text shown to the user.
+class ETextFileError : public std::runtime_error
+{
+public:
+    explicit ETextFileError(const QString &message);
+    QString message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+TFileTextType FileTextType(const QString &fileName);
+
+QString LoadTextFromFile(const QString &fileName);
+QString LoadTextFromFile(const QString &fileName, TFileTextType &textType);
+QString LoadUtf8OrAnsi(const QString &fileName);
+
+// The font matters only for fttRtf; std::nullopt means no font.
+void SaveTextToFile(const QString &fileName, const QString &text, TFileTextType textType,
+                    const std::optional<TRtfFont> &font = std::nullopt);
+
+bool HasHighByte(const char *data, qsizetype size);
+inline bool HasHighByte(const QByteArray &bytes) { return HasHighByte(bytes.constData(), bytes.size()); }
+
+// Checks the device from its current position to its end as strict UTF-8.
+bool IsUtf8Stream(QIODevice &stream, bool &sawMultiByte);
+
+// Strict UTF-8 check of a buffer; the same state machine as IsUtf8Stream.
+class TUtf8Checker
+{
+public:
+    // Feeds a block; returns false at the first invalid byte (and stays false).
+    bool Feed(const char *data, qsizetype size);
+    // True when every block was valid and no sequence is cut off.
+    bool Finish() const { return FValid && FPending == 0; }
+    bool SawMultiByte() const { return FSawMultiByte; }
+
+private:
+    int FPending = 0;
+    std::uint32_t FCode = 0;
+    std::uint32_t FMin = 0;
+    bool FValid = true;
+    bool FSawMultiByte = false;
+};
+
+// Windows-1252, the code page that stands for "ANSI".
+QString DecodeAnsi(const QByteArray &bytes);
+QByteArray EncodeAnsi(const QString &text);

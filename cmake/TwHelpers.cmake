@@ -1,0 +1,26 @@
+# tw_sources(VAR DIR [EXCLUDE regex...]) collects the .cpp/.h files of one folder.
+function(tw_sources var dir)
+  file(GLOB _files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  foreach(_ex IN LISTS ARGN)
+    list(FILTER _files EXCLUDE REGEX "${_ex}")
+  endforeach()
+  set(${var} ${_files} PARENT_SCOPE)
+endfunction()
+
+# A static library from the files of the current folder; empty folders get an
+# INTERFACE target so that dependents can already link against the name.
+function(tw_library name)
+  cmake_parse_arguments(ARG "" "" "LINK;EXCLUDE" ${ARGN})
+  tw_sources(_src ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_EXCLUDE})
+  set(_cpp ${_src})
+  list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+  if(_cpp)
+    add_library(${name} STATIC ${_src})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  else()
+    add_library(${name} INTERFACE ${_src})
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LINK})
+  endif()
+endfunction()

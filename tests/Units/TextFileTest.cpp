@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include "KwTextFile.h"
+#include "TestSupport.h"
+
+using tw::test::writeFile;
+
+namespace {
+
+QByteArray utf16le(const QString &s)
+{
+    return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+}
+
+QByteArray utf16be(const QString &s)
+{
+    QByteArray b;
+    for (QChar c : s) {
+        b.append(char(c.unicode() >> 8));
+        b.append(char(c.unicode() & 0xFF));
+    }
+    return b;
+}
+
+struct KindCase
+{
+    const char *name;
+    QByteArray bytes;
+    TFileTextType kind;
+    QString text; // expected text, unless kind is fttNone
+};
+
+void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
+
+class FileKind : public ::testing::TestWithParam<KindCase>
+{
+};
+
+} // namespace
+
+TEST_P(FileKind, IsDetectedAndRead)
+{
+    const KindCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("f.txt"), c.bytes);
+    EXPECT_EQ(FileTextType(path), c.kind);
+    TFileTextType t;
+    EXPECT_EQ(LoadTextFromFile(path, t), c.text);
+    EXPECT_EQ(t, c.kind);
+}
+
+static const QString Hallo32 = QStringLiteral("Hallo Welt, das sind 16 Zeichen.");
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFiles, FileKind,
+    ::testing::Values(
+        KindCase{"empty", QByteArray(), fttAnsi, QString()},
+        KindCase{"ascii", "Hallo\r\nWelt", fttAnsi, QStringLiteral("Hallo\r\nWelt")},
+        KindCase{"utf8", "Gr\xC3\xBC\xC3\x9F" "e", fttUtf8, QStringLiteral("Grüße")},
+        KindCase{"utf8Bom", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e", fttUtf8Bom, QStringLiteral("Grüße")},
+        KindCase{"utf8BomInvalidBody", "\xEF\xBB\xBF" "Gr\xFC\xDF" "e", fttUtf8Bom, QStringLiteral("Grüße")},
+        KindCase{"ansi", "Gr\xFC\xDF" "e \x80", fttAnsi, QStringLiteral("Grüße €")},
+        KindCase{"overlong", "a\xC0\x80", fttAnsi, QStringLiteral("aÀ€")},
+        KindCase{"surrogate", "a\xED\xA0\x80", fttAnsi, QStringLiteral("aí\u00A0\u20AC")},
+        KindCase{"aboveMax", "a\xF4\x90\x80\x80", fttAnsi, QStringLiteral("aô\u0090\u20AC\u20AC")},
+        KindCase{"cutOff", "a\xC3", fttAnsi, QStringLiteral("aÃ")},
+        KindCase{"utf16leBom", QByteArray("\xFF\xFE") + utf16le(QStringLiteral("Äpfel")), fttUnicode,
+                 QStringLiteral("Äpfel")},
+        KindCase{"utf16beBom", QByteArray("\xFE\xFF") + utf16be(QStringLiteral("Äpfel")), fttUnicode,
+                 QStringLiteral("Äpfel")},
+        KindCase{"utf16leNoMark", utf16le(Hallo32.left(16)), fttUnicode, Hallo32.left(16)},
+        KindCase{"rtfBeforeBom", "{\\rtf1 Hallo}", fttRtf, QStringLiteral("Hallo")},
+        KindCase{"bomThenRtf", "\xEF\xBB\xBF{\\rtf1 x}", fttUtf8Bom, QStringLiteral("{\\rtf1 x}")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TextFile, Utf16WithoutMarkNeeds32Bytes)
+{
+    QTemporaryDir dir;
+    // 31 bytes: 15 UTF-16 units and a stray byte.
+    QByteArray shortOne = utf16le(QStringLiteral("abcdefghijklmno")) + "x";
+    EXPECT_EQ(FileTextType(writeFile(dir, "a", shortOne)), fttAnsi);
+    EXPECT_EQ(FileTextType(writeFile(dir, "b", shortOne + QByteArray(1, 0))), fttUnicode);
+    // Big-endian without mark is recognised and decoded as little-endian.
+    const QString path = writeFile(dir, "c", utf16be(Hallo32.left(16)));
+    EXPECT_EQ(FileTextType(path), fttUnicode);
+    EXPECT_EQ(LoadTextFromFile(path).at(0).unicode(), 0x4800);
+}
+
+TEST(TextFile, Utf8AfterTheSampleStaysAnsi)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = QByteArray(65536, 'a') + "\xC3\xBC";
+    EXPECT_EQ(FileTextType(writeFile(dir, "f", bytes)), fttAnsi);
+    // A high byte in the sample makes the whole file count: invalid UTF-8 at the end is ANSI.
+    EXPECT_EQ(FileTextType(writeFile(dir, "g", "\xC3\xBC" + QByteArray(70000, 'a') + "\xFF")), fttAnsi);
+}
+
+TEST(TextFile, MissingFile)
+{
+    EXPECT_EQ(FileTextType(QStringLiteral("/nonexistent/x.txt")), fttNone);
+    try {
+        LoadTextFromFile(QStringLiteral("/nonexistent/x.txt"));
+        FAIL() << "no error raised";
+    } catch (const ETextFileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("FileTextType konnte nicht ermittelt werden."));
+    }
+}
+
+TEST(TextFile, SaveWritesEachKind)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("Grüße €\r\n\U0001F600");
+    const QString p = dir.filePath("s");
+    struct
+    {
+        TFileTextType kind;
+        QByteArray bytes;
+    } cases[] = {
+        {fttUtf8, text.toUtf8()},
+        {fttUtf8Bom, "\xEF\xBB\xBF" + text.toUtf8()},
+        {fttUnicode, "\xFF\xFE" + utf16le(text)},
+        {fttAnsi, "Gr\xFC\xDF" "e \x80\r\n?"},
+    };
+    for (const auto &c : cases) {
+        SaveTextToFile(p, text, c.kind);
+        EXPECT_EQ(tw::test::readFile(p), c.bytes) << FileTextTypeName(c.kind).toStdString();
+    }
+    EXPECT_THROW(SaveTextToFile(dir.filePath("no/such/folder/x"), text, fttUtf8), ETextFileError);
+}
+
+TEST(TextFile, IsUtf8StreamFromCurrentPosition)
+{
+    QByteArray bytes = "\xFF" "abc\xC3\xA4";
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    buf.seek(1);
+    bool multi = false;
+    EXPECT_TRUE(IsUtf8Stream(buf, multi));
+    EXPECT_TRUE(multi);
+    EXPECT_TRUE(HasHighByte(bytes));
+    EXPECT_FALSE(HasHighByte(QByteArray("plain ascii text, long enough")));
+}
