@@ -50,13 +50,11 @@ QSet<QString> FilesBelow(const QString &dir, const QStringList &filters, bool re
 
 TEST(CliInhalt, ShippedTextsAreAllListed)
 {
-    const QString built = tw::test::binDir() + QStringLiteral("/Trainingstexte");
-    const CliResult r = RunCli({QStringLiteral("inhalt"), QStringLiteral("--json")});
+    const QString source = tw::test::sourceDir() + QStringLiteral("/data/Trainingstexte");
+    const CliResult r = RunCli({QStringLiteral("inhalt"), source, QStringLiteral("--json")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject doc = r.json();
     EXPECT_TRUE(doc[QStringLiteral("Ausgelassen")].toArray().isEmpty()) << r.out.toStdString();
-
-    const QString source = tw::test::sourceDir() + QStringLiteral("/data/Trainingstexte");
     const QSet<QString> shippedKat = FilesBelow(source, {QStringLiteral("*.kat")}, false);
     const QSet<QString> shippedTexts =
         FilesBelow(source, {QStringLiteral("*.txt"), QStringLiteral("*.rtf")}, true);
@@ -67,12 +65,12 @@ TEST(CliInhalt, ShippedTextsAreAllListed)
     QStringList titles;
     for (const QJsonValue &kv : doc[QStringLiteral("Kategorie")].toArray()) {
         const QJsonObject k = kv.toObject();
-        listedKat.insert(QDir(built).relativeFilePath(k[QStringLiteral("Filename")].toString()));
+        listedKat.insert(QDir(source).relativeFilePath(k[QStringLiteral("Filename")].toString()));
         titles << k[QStringLiteral("Titel")].toString();
         QStringList fileTitles;
         for (const QJsonValue &dv : k[QStringLiteral("Daten")].toArray()) {
             const QJsonObject d = dv.toObject();
-            const QString rel = QDir(built).relativeFilePath(d[QStringLiteral("Filename")].toString());
+            const QString rel = QDir(source).relativeFilePath(d[QStringLiteral("Filename")].toString());
             listedTexts.insert(rel);
             fileTitles << d[QStringLiteral("Titel")].toString();
             kinds.insert(d[QStringLiteral("Typ")].toString());
@@ -89,6 +87,14 @@ TEST(CliInhalt, ShippedTextsAreAllListed)
     sorted.sort();
     EXPECT_EQ(titles, sorted);
     EXPECT_EQ(kinds, (QSet<QString>{"fttAnsi", "fttUtf8", "fttUtf8Bom", "fttUnicode", "fttRtf"}));
+
+    // Without a folder the copy beside the program is read.
+    const CliResult installed = RunCli({QStringLiteral("inhalt"), QStringLiteral("--json")});
+    ASSERT_EQ(installed.exitCode, 0);
+    const QJsonArray copy = installed.json()[QStringLiteral("Kategorie")].toArray();
+    ASSERT_EQ(copy.size(), titles.size());
+    EXPECT_EQ(copy.at(0).toObject()[QStringLiteral("Path")].toString(),
+              tw::test::binDir() + QStringLiteral("/Trainingstexte/Grundreihe/"));
 }
 
 TEST(CliInhalt, ShippedAudioMarkersNameFilesInMp3Texte)
