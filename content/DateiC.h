@@ -20,7 +20,7 @@ class TDatei
 {
 public:
     TDatei() = default;
-    // mp3Ordner: folder of the audio texts that the A lines' markers name.
+    // AMp3Ordner: folder of the audio texts that the markers in A lines name.
     explicit TDatei(const QString &AFilename, const QString &AMp3Ordner = {});
 
     void Load(const QString &AFilename);
