@@ -11,6 +11,9 @@ bool IsZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
 // Letters by their lower-case form: a-z, ß and the accented and umlaut vowels.
 bool IsTextzeichen(QChar c)
 {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
     const char16_t l = c.toLower().unicode();
     if (l >= u'a' && l <= u'z')
         return true;
@@ -103,14 +106,16 @@ void TVorlage::SplitText(QStringView text)
         AddSprachtext({text.toString(), stZahlen});
         return;
     }
-    TVorlageSprachtextRec aktuell;
+    // The current segment is text[start, i); segments are runs of neighbouring characters.
+    TVorlageSprachtextTyp aktuell = stNone;
+    qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         TVorlageSprachtextTyp typ;
         if (IsZiffer(c))
             typ = stZahlen;
-        else if ((c == u',' || c == u'.') && aktuell.Typ == stZahlen && i + 1 < n && IsZiffer(text[i + 1]))
+        else if ((c == u',' || c == u'.') && aktuell == stZahlen && i + 1 < n && IsZiffer(text[i + 1]))
             typ = stZahlen;
         else if (IsSegmentSatzzeichen(c))
             typ = stSatzzeichen;
@@ -118,14 +123,15 @@ void TVorlage::SplitText(QStringView text)
             typ = stTextzeichen;
         else
             typ = stSonder;
-        if (typ == aktuell.Typ) {
-            aktuell.Text += c;
-        } else {
-            AddSprachtext(std::move(aktuell));
-            aktuell = {QString(c), typ};
+        if (typ != aktuell) {
+            if (aktuell != stNone)
+                AddSprachtext({text.mid(start, i - start).toString(), aktuell});
+            aktuell = typ;
+            start = i;
         }
     }
-    AddSprachtext(std::move(aktuell));
+    if (aktuell != stNone)
+        AddSprachtext({text.mid(start, n - start).toString(), aktuell});
 }
 
 void TVorlage::AddSprachtext(TVorlageSprachtextRec &&rec)
