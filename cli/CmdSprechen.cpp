@@ -14,13 +14,20 @@ const QString Aufruf = QStringLiteral(
 QString TypName(TVorlageWortTeileTyp t)
 {
     switch (t) {
-    case wtNone: return QStringLiteral("wtNone");
-    case wtZeilenschaltung: return QStringLiteral("wtZeilenschaltung");
-    case wtLeerzeile: return QStringLiteral("wtLeerzeile");
-    case wtText: return QStringLiteral("wtText");
-    case wtGrenze: return QStringLiteral("wtGrenze");
-    case wtSatzzeichen: return QStringLiteral("wtSatzzeichen");
-    case wtStrich: return QStringLiteral("wtStrich");
+    case wtNone:
+        return QStringLiteral("wtNone");
+    case wtZeilenschaltung:
+        return QStringLiteral("wtZeilenschaltung");
+    case wtLeerzeile:
+        return QStringLiteral("wtLeerzeile");
+    case wtText:
+        return QStringLiteral("wtText");
+    case wtGrenze:
+        return QStringLiteral("wtGrenze");
+    case wtSatzzeichen:
+        return QStringLiteral("wtSatzzeichen");
+    case wtStrich:
+        return QStringLiteral("wtStrich");
     }
     return QString::number(int(t));
 }
@@ -48,10 +55,11 @@ void TeileAusgeben(const TVorlage &v, QTextStream &out)
 {
     for (std::size_t i = 0; i < v.Wort.size(); ++i) {
         const TVorlageWortRec &w = v.Wort[i];
-        out << "Wort " << i + 1 << "  Position " << w.ReSelStart << "  Länge " << w.ReSelLength
-            << "  Pause " << (w.PauseS ? "ja" : "nein") << '\n';
+        out << "Wort " << i + 1 << "  Position " << w.ReSelStart << "  Länge " << w.ReSelLength << "  Pause "
+            << (w.PauseS ? "ja" : "nein") << '\n';
         for (const TVorlageWortTeileRec &t : w.Teile)
-            out << "  Teil \"" << Sichtbar(t.Text) << "\"  " << TypName(t.Typ) << "  Zusatz " << t.Zusatz << '\n';
+            out << "  Teil \"" << Sichtbar(t.Text) << "\"  " << TypName(t.Typ) << "  Zusatz " << t.Zusatz
+                << '\n';
         out << "  gesprochen: " << w.Sprachtext << '\n';
     }
 }
@@ -110,15 +118,14 @@ const bool registered = CliRegistry::Add({
     QStringLiteral("sprechen"),
     QStringLiteral("sprechen TEXT [--teile] [--stuecke]"),
     QStringLiteral("Text so ausgeben, wie Tastwerk ihn spricht"),
-    QStringLiteral(
-        "Zerlegt TEXT wie Tastwerk eine Übungszeile und gibt aus, was die Stimme sagt.\n"
-        "So hörst du vorab, wie eine Zeile gesprochen wird. \\n im TEXT steht für einen\n"
-        "Zeilenwechsel, \\\\ für einen umgekehrten Schrägstrich.\n\n"
-        "  --datei DATEI     den Text aus DATEI lesen statt aus TEXT\n"
-        "  --tabelle DATEI   diese Sprechtabelle verwenden statt Config/SpracheCharText.txt\n"
-        "  --teile           jedes Wort mit seinen Teilen, deren Art und Zusatz, Position,\n"
-        "                    Länge, Pause und gesprochenem Text ausgeben\n"
-        "  --stuecke         die Sprechstücke ausgeben (geschrieben und gesprochen)"),
+    QStringLiteral("Zerlegt TEXT wie Tastwerk eine Übungszeile und gibt aus, was die Stimme sagt.\n"
+                   "So hörst du vorab, wie eine Zeile gesprochen wird. \\n im TEXT steht für einen\n"
+                   "Zeilenwechsel, \\\\ für einen umgekehrten Schrägstrich.\n\n"
+                   "  --datei DATEI     den Text aus DATEI lesen statt aus TEXT\n"
+                   "  --tabelle DATEI   diese Sprechtabelle verwenden statt Config/SpracheCharText.txt\n"
+                   "  --teile           jedes Wort mit seinen Teilen, deren Art und Zusatz, Position,\n"
+                   "                    Länge, Pause und gesprochenem Text ausgeben\n"
+                   "  --stuecke         die Sprechstücke ausgeben (geschrieben und gesprochen)"),
     Run,
 });
 

@@ -76,7 +76,8 @@ constexpr TCodewort Codewoerter[] = {
 };
 
 // The characters whose repetitions are counted, in the order they are counted.
-constexpr char16_t WiederholungsZeichen[] = u" ABCDEFGHIJKLMNOPQRSTUVWXYZÖÄÜß<>|@\\~{}[],;.:-_#'+*!\"§$%&/()=?";
+constexpr char16_t WiederholungsZeichen[] =
+    u" ABCDEFGHIJKLMNOPQRSTUVWXYZÖÄÜß<>|@\\~{}[],;.:-_#'+*!\"§$%&/()=?";
 static_assert(sizeof(WiederholungsZeichen) / sizeof(char16_t) == 62 + 1);
 
 const QHash<char16_t, QString> &CodewortTabelle()
@@ -107,7 +108,10 @@ QString GrossZeichen(const QString &zeichen, const QLocale &locale)
 
 } // namespace
 
-QString Codewort(QChar c) { return CodewortTabelle().value(c.unicode()); }
+QString Codewort(QChar c)
+{
+    return CodewortTabelle().value(c.unicode());
+}
 
 QString WiederholungenKuerzen(const QString &Text)
 {
@@ -127,7 +131,8 @@ QString GetBuchstabierenText(const QString &Text, const QLocale &locale)
     QString gross;
     gross.reserve(Text.size());
     for (qsizetype i = 0; i < Text.size(); ++i) {
-        const qsizetype len = Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype len =
+            Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate() ? 2 : 1;
         gross += GrossZeichen(Text.mid(i, len), locale);
         i += len - 1;
     }

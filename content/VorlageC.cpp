@@ -18,13 +18,11 @@ bool HasLineBreakPart(const TVorlageWortRec &wort)
 
 TVorlage::TVorlage(const QString &programFolder)
     : FSpracheCharText(std::make_unique<TSpracheCharText>(programFolder))
-{
-}
+{}
 
 TVorlage::TVorlage(std::unique_ptr<TSpracheCharText> table)
     : FSpracheCharText(table ? std::move(table) : std::make_unique<TSpracheCharText>())
-{
-}
+{}
 
 TVorlage::~TVorlage() = default;
 

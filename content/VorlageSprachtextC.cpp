@@ -6,7 +6,10 @@ using namespace VorlageZeichen;
 
 namespace {
 
-bool IsZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsZiffer(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Letters by their lower-case form: a-z, ß and the accented and umlaut vowels.
 bool IsTextzeichen(QChar c)
@@ -18,9 +21,25 @@ bool IsTextzeichen(QChar c)
     if (l >= u'a' && l <= u'z')
         return true;
     switch (l) {
-    case u'ß': case u'à': case u'á': case u'â': case u'ä': case u'è': case u'é': case u'ê':
-    case u'ì': case u'í': case u'î': case u'ò': case u'ó': case u'ô': case u'ö': case u'ù':
-    case u'ú': case u'û': case u'ü':
+    case u'ß':
+    case u'à':
+    case u'á':
+    case u'â':
+    case u'ä':
+    case u'è':
+    case u'é':
+    case u'ê':
+    case u'ì':
+    case u'í':
+    case u'î':
+    case u'ò':
+    case u'ó':
+    case u'ô':
+    case u'ö':
+    case u'ù':
+    case u'ú':
+    case u'û':
+    case u'ü':
         return true;
     default:
         return false;
@@ -30,8 +49,21 @@ bool IsTextzeichen(QChar c)
 bool IsAkzentBuchstabe(QChar c)
 {
     switch (c.toLower().unicode()) {
-    case u'à': case u'á': case u'â': case u'è': case u'é': case u'ê': case u'ì': case u'í':
-    case u'î': case u'ò': case u'ó': case u'ô': case u'ù': case u'ú': case u'û':
+    case u'à':
+    case u'á':
+    case u'â':
+    case u'è':
+    case u'é':
+    case u'ê':
+    case u'ì':
+    case u'í':
+    case u'î':
+    case u'ò':
+    case u'ó':
+    case u'ô':
+    case u'ù':
+    case u'ú':
+    case u'û':
         return true;
     default:
         return false;
@@ -42,7 +74,13 @@ bool IsAkzentBuchstabe(QChar c)
 bool IsSegmentSatzzeichen(QChar c)
 {
     switch (c.unicode()) {
-    case u'!': case u'\'': case u',': case u'.': case u':': case u';': case u'?':
+    case u'!':
+    case u'\'':
+    case u',':
+    case u'.':
+    case u':':
+    case u';':
+    case u'?':
         return true;
     default:
         return false;
@@ -275,21 +313,36 @@ QString TVorlage::DescribeChar(QChar c) const
         const QString s = tabelle.FindCharStr(u"ß", 0);
         return s.isEmpty() ? QStringLiteral("ß") : s;
     }
-    case u'á': return mitAkzent(u'a', 1);
-    case u'é': return mitAkzent(u'e', 1);
-    case u'í': return mitAkzent(u'i', 1);
-    case u'ó': return mitAkzent(u'o', 1);
-    case u'ú': return mitAkzent(u'u', 1);
-    case u'à': return mitAkzent(u'a', 2);
-    case u'è': return mitAkzent(u'e', 2);
-    case u'ì': return mitAkzent(u'i', 2);
-    case u'ò': return mitAkzent(u'o', 2);
-    case u'ù': return mitAkzent(u'u', 2);
-    case u'â': return mitAkzent(u'a', 3);
-    case u'ê': return mitAkzent(u'e', 3);
-    case u'î': return mitAkzent(u'i', 3);
-    case u'ô': return mitAkzent(u'o', 3);
-    case u'û': return mitAkzent(u'u', 3);
+    case u'á':
+        return mitAkzent(u'a', 1);
+    case u'é':
+        return mitAkzent(u'e', 1);
+    case u'í':
+        return mitAkzent(u'i', 1);
+    case u'ó':
+        return mitAkzent(u'o', 1);
+    case u'ú':
+        return mitAkzent(u'u', 1);
+    case u'à':
+        return mitAkzent(u'a', 2);
+    case u'è':
+        return mitAkzent(u'e', 2);
+    case u'ì':
+        return mitAkzent(u'i', 2);
+    case u'ò':
+        return mitAkzent(u'o', 2);
+    case u'ù':
+        return mitAkzent(u'u', 2);
+    case u'â':
+        return mitAkzent(u'a', 3);
+    case u'ê':
+        return mitAkzent(u'e', 3);
+    case u'î':
+        return mitAkzent(u'i', 3);
+    case u'ô':
+        return mitAkzent(u'o', 3);
+    case u'û':
+        return mitAkzent(u'u', 3);
     default:
         return QString(c);
     }

@@ -9,8 +9,17 @@ namespace VorlageZeichen {
 inline bool IsGrenze(char16_t c)
 {
     switch (c) {
-    case u'"': case u'\'': case u'(': case u'<': case u'{': case u'[':
-    case u'/': case u')': case u'>': case u'}': case u']':
+    case u'"':
+    case u'\'':
+    case u'(':
+    case u'<':
+    case u'{':
+    case u'[':
+    case u'/':
+    case u')':
+    case u'>':
+    case u'}':
+    case u']':
         return true;
     default:
         return false;
@@ -21,14 +30,22 @@ inline bool IsGrenze(char16_t c)
 inline bool IsSatzzeichen(char16_t c)
 {
     switch (c) {
-    case u'!': case u'?': case u',': case u';': case u'.': case u':':
+    case u'!':
+    case u'?':
+    case u',':
+    case u';':
+    case u'.':
+    case u':':
         return true;
     default:
         return false;
     }
 }
 
-inline bool IsStrich(char16_t c) { return c == u'-'; }
+inline bool IsStrich(char16_t c)
+{
+    return c == u'-';
+}
 
 inline bool IsOeffnend(char16_t c)
 {
@@ -41,10 +58,16 @@ inline bool IsSchliessend(char16_t c)
 }
 
 // Anything that is not a space, boundary, punctuation or dash.
-inline bool IsSchlicht(char16_t c) { return c != u' ' && !IsGrenze(c) && !IsSatzzeichen(c) && !IsStrich(c); }
+inline bool IsSchlicht(char16_t c)
+{
+    return c != u' ' && !IsGrenze(c) && !IsSatzzeichen(c) && !IsStrich(c);
+}
 
 // The space and the control characters, as trimming treats them.
-inline bool IsBlank(QChar c) { return c.unicode() <= 0x20; }
+inline bool IsBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
 
 inline bool IsBlankString(QStringView s)
 {
@@ -64,7 +87,10 @@ inline QStringView TrimBlanksView(QStringView s)
     return s.mid(a, b - a);
 }
 
-inline QString TrimBlanks(const QString &s) { return TrimBlanksView(s).toString(); }
+inline QString TrimBlanks(const QString &s)
+{
+    return TrimBlanksView(s).toString();
+}
 
 inline QString TrimRightBlanks(QString s)
 {

@@ -28,7 +28,10 @@ Ergebnis Cli(const QStringList &args)
     return e;
 }
 
-QString Fixture() { return tw::test::sourceDir() + QStringLiteral("/tests/content/fixtures/SpracheCharText-klein.txt"); }
+QString Fixture()
+{
+    return tw::test::sourceDir() + QStringLiteral("/tests/content/fixtures/SpracheCharText-klein.txt");
+}
 
 } // namespace
 
@@ -60,28 +63,26 @@ TEST(CliSprechen, PartsAndChunks)
 {
     const Ergebnis teile = Cli({"sprechen", "--teile", "Haus-Tür, ok"});
     EXPECT_EQ(teile.code, 0);
-    EXPECT_EQ(teile.out.toStdString(),
-              "Wort 1  Position 0  Länge 9  Pause ja\n"
-              "  Teil \"Haus\"  wtText  Zusatz 0\n"
-              "  Teil \"-\"  wtStrich  Zusatz 3\n"
-              "  Teil \"Tür\"  wtText  Zusatz 0\n"
-              "  Teil \",\"  wtSatzzeichen  Zusatz 0\n"
-              "  gesprochen: Haus Bindestrich Tür Komma\n"
-              "Wort 2  Position 10  Länge 2  Pause nein\n"
-              "  Teil \"ok\"  wtText  Zusatz 0\n"
-              "  gesprochen: ok\n");
+    EXPECT_EQ(teile.out.toStdString(), "Wort 1  Position 0  Länge 9  Pause ja\n"
+                                       "  Teil \"Haus\"  wtText  Zusatz 0\n"
+                                       "  Teil \"-\"  wtStrich  Zusatz 3\n"
+                                       "  Teil \"Tür\"  wtText  Zusatz 0\n"
+                                       "  Teil \",\"  wtSatzzeichen  Zusatz 0\n"
+                                       "  gesprochen: Haus Bindestrich Tür Komma\n"
+                                       "Wort 2  Position 10  Länge 2  Pause nein\n"
+                                       "  Teil \"ok\"  wtText  Zusatz 0\n"
+                                       "  gesprochen: ok\n");
 
     const Ergebnis stuecke = Cli({"sprechen", "--stuecke", "Eins. Zwei. Drei\\nvier"});
-    EXPECT_EQ(stuecke.out.toStdString(),
-              "Stück 1  Position 0  Länge 11\n"
-              "  geschrieben: Eins. Zwei.\n"
-              "  gesprochen: Eins Punkt Zwei Punkt\n"
-              "Stück 2  Position 12  Länge 5\n"
-              "  geschrieben: Drei\\r\n"
-              "  gesprochen: Drei neue Zeile\n"
-              "Stück 3  Position 17  Länge 4\n"
-              "  geschrieben: vier\n"
-              "  gesprochen: vier\n");
+    EXPECT_EQ(stuecke.out.toStdString(), "Stück 1  Position 0  Länge 11\n"
+                                         "  geschrieben: Eins. Zwei.\n"
+                                         "  gesprochen: Eins Punkt Zwei Punkt\n"
+                                         "Stück 2  Position 12  Länge 5\n"
+                                         "  geschrieben: Drei\\r\n"
+                                         "  gesprochen: Drei neue Zeile\n"
+                                         "Stück 3  Position 17  Länge 4\n"
+                                         "  geschrieben: vier\n"
+                                         "  gesprochen: vier\n");
 }
 
 TEST(CliSprechen, WrongUseAndUnreadableFiles)

@@ -16,7 +16,10 @@ TSpracheCharText Tabelle(const QString &text)
     return t;
 }
 
-QString Fixture() { return tw::test::sourceDir() + QStringLiteral("/tests/content/fixtures/SpracheCharText-klein.txt"); }
+QString Fixture()
+{
+    return tw::test::sourceDir() + QStringLiteral("/tests/content/fixtures/SpracheCharText-klein.txt");
+}
 
 } // namespace
 
@@ -37,21 +40,23 @@ TEST(SpracheCharText, EntriesAndLookups)
         {"a=\"Alpha\"|\"Anton\"", "a", 2, "Anton"},
         {"a=\"Alpha\"|\"Anton\"", "a", 3, "Alpha"}, // fewer alternatives than Zusatz: the first
         {"a=\"Alpha\"|\"Anton\"", "a", 5, "Alpha"},
-        {"a=Alpha", "a", 0, ""},                             // no double quote anywhere
+        {"a=Alpha", "a", 0, ""}, // no double quote anywhere
         {"; Kommentar \"x\"\n;=\"Semikolon\"", ";", 0, "Semikolon"},
-        {";x=\"y\"", ";x", 0, ""},                           // neither comment nor entry
-        {"x=\"\"", "x", 0, ""},                              // entry without alternatives
+        {";x=\"y\"", ";x", 0, ""}, // neither comment nor entry
+        {"x=\"\"", "x", 0, ""},    // entry without alternatives
         {"a=\"A\"\nb=\"B\"", "ab", 0, "A B"},
         {"b=\"B\"", "ab", 0, "B"},
-        {"a=\"A\"\na=\"zwei\"", "a", 0, "A"},               // the first entry counts
-        {"  \t\x01" "a=\"A\"", "a", 0, "A"},                    // leading blanks and controls go
+        {"a=\"A\"\na=\"zwei\"", "a", 0, "A"}, // the first entry counts
+        {"  \t\x01"
+         "a=\"A\"",
+         "a", 0, "A"},                                           // leading blanks and controls go
         {"a= \" Alpha \" || \"\" | \"Anton\"", "a", 2, "Anton"}, // empty pieces are dropped
-        {"q=\"sag \"hi\"\"", "q", 0, "sag \"hi\""},          // only one pair of quotes goes
+        {"q=\"sag \"hi\"\"", "q", 0, "sag \"hi\""},              // only one pair of quotes goes
         {"a=Al\"pha", "a", 0, "Al\"pha"},
         {"5=\"fünf\"", "5", 0, "fünf"},
         {"==\"gleich\"\n|=\"Strich\"", "=|", 0, "gleich Strich"},
         {"a=\"A\"\r\nb=\"B\"\rc=\"C\"\nd=\"D\"", "abcd", 0, "A B C D"},
-        {"-=\"eins\"|\"zwei\"", "--", 2, "zwei zwei"},        // Zusatz applies to every character
+        {"-=\"eins\"|\"zwei\"", "--", 2, "zwei zwei"}, // Zusatz applies to every character
         {"a=\"A\"", "xax", 0, "A"},
     };
     for (const EintragFall &f : faelle) {
@@ -64,7 +69,8 @@ TEST(SpracheCharText, EntriesAndLookups)
 TEST(SpracheCharText, CountsEveryEntryLineAndNoOtherLine)
 {
     const TSpracheCharText t = Tabelle(QStringLiteral(
-        "; \"x\"\n\n   \na=\"A\"\na=\"B\"\nx=\"\"\nab\"c\n1=\"Z\"\n2=\"L\"\n3=\"A\"\n4=\"S\"\na\"\n;=\"S\"\n"));
+        "; \"x\"\n\n   "
+        "\na=\"A\"\na=\"B\"\nx=\"\"\nab\"c\n1=\"Z\"\n2=\"L\"\n3=\"A\"\n4=\"S\"\na\"\n;=\"S\"\n"));
     EXPECT_EQ(t.Count(), 4); // a, a, x, ;
     EXPECT_EQ(t.Get(2).C, QChar(u'x'));
     EXPECT_TRUE(t.Get(2).E.isEmpty());

@@ -34,7 +34,8 @@ TEST(VorlageGeliefert, TrainingLinesSoundAsExpected)
          "beispiel Punkt dann de schicken Ausrufezeichen"},
         {"Wer? Wie? Was? -- \"Das\", sagte er, \"ist alles.\"",
          "Wer Fragezeichen Wie Fragezeichen Was Fragezeichen Strich Strich Anführungszeichen auf Das "
-         "Anführungszeichen zu Komma sagte er Komma Anführungszeichen auf ist alles Punkt Anführungszeichen zu"},
+         "Anführungszeichen zu Komma sagte er Komma Anführungszeichen auf ist alles Punkt Anführungszeichen "
+         "zu"},
         {"Bitte tippe: asdf jklö ASDF JKLÖ",
          "Bitte tippe Doppelpunkt klein asdf jklö alles groß A S D F Wortende alles groß J K L Ö Wortende"},
         {"Agent 007 misst -5 °C; Café à la carte.",

@@ -32,7 +32,8 @@ std::string Teile(const TVorlage &v)
             r += " / ";
         for (std::size_t i = 0; i < w.Teile.size(); ++i) {
             const TVorlageWortTeileRec &t = w.Teile[i];
-            r += (i ? " " : "") + t.Text.toStdString() + "|" + TypName(t.Typ) + "|" + std::to_string(t.Zusatz);
+            r +=
+                (i ? " " : "") + t.Text.toStdString() + "|" + TypName(t.Typ) + "|" + std::to_string(t.Zusatz);
         }
         if (w.PauseS)
             r += " +";
@@ -65,7 +66,8 @@ TEST(Vorlage, PartsZusatzAndPauses)
         {"-5 -x", "-|Strich|4 5|Text|0 / -|Strich|2 x|Text|0"},
         {"--", "--|Strich|5"},
         {"a--b", "a|Text|0 --|Strich|5 b|Text|0"},
-        {"-, (- -\" \"-", "-|Strich|1 ,|Satz|0 + / (|Grenze|0 -|Strich|1 + / -|Strich|1 \"|Grenze|2 / \"|Grenze|1 -|Strich|1 +"},
+        {"-, (- -\" \"-", "-|Strich|1 ,|Satz|0 + / (|Grenze|0 -|Strich|1 + / -|Strich|1 \"|Grenze|2 / "
+                          "\"|Grenze|1 -|Strich|1 +"},
         {"\"Hallo\"", "\"|Grenze|1 Hallo|Text|0 \"|Grenze|2"},
         {"\"-x", "\"|Grenze|1 -|Strich|1 x|Text|0"},
         {"(\"Hallo\")", "(\"|Grenze|1 Hallo|Text|0 \")|Grenze|2"},
@@ -177,7 +179,8 @@ TEST(Vorlage, SplitTextSegments)
 TEST(Vorlage, SpaceLeadingZeros)
 {
     const std::pair<const char *, const char *> faelle[] = {
-        {"007", "0 0 7"}, {"0", "0"}, {"00", "0 0"}, {"0,5", "0 ,5"}, {"100", "100"}, {"0070", "0 0 70"}, {"", ""},
+        {"007", "0 0 7"}, {"0", "0"},         {"00", "0 0"}, {"0,5", "0 ,5"},
+        {"100", "100"},   {"0070", "0 0 70"}, {"", ""},
     };
     for (const auto &[ein, aus] : faelle)
         EXPECT_EQ(TVorlage::SpaceLeadingZeros(QString::fromUtf8(ein)), QString::fromUtf8(aus)) << ein;
@@ -186,7 +189,7 @@ TEST(Vorlage, SpaceLeadingZeros)
 TEST(Vorlage, IntegersWithin32Bits)
 {
     const std::pair<const char *, std::int32_t> gut[] = {
-        {"0", 0}, {"+17", 17}, {"-17", -17}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+        {"0", 0},     {"+17", 17},  {"-17", -17},      {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
         {"$ff", 255}, {"0X10", 16}, {"$FFFFFFFF", -1},
     };
     for (const auto &[s, wert] : gut) {
@@ -237,8 +240,9 @@ TEST(Vorlage, DescribeChar)
 {
     auto v = MitTestTabelle();
     const std::pair<char16_t, const char *> faelle[] = {
-        {u'á', "a AKUT"}, {u'È', "e GRAVIS"}, {u'û', "u ZIRKUMFLEX"}, {u'Ó', "o AKUT"}, {u'ß', "Eszett"},
-        {u'ẞ', "Eszett"}, {u'ä', "ä"}, {u'X', "X"},
+        {u'á', "a AKUT"}, {u'È', "e GRAVIS"}, {u'û', "u ZIRKUMFLEX"},
+        {u'Ó', "o AKUT"}, {u'ß', "Eszett"},   {u'ẞ', "Eszett"},
+        {u'ä', "ä"},      {u'X', "X"},
     };
     for (const auto &[c, erwartet] : faelle)
         EXPECT_EQ(v->DescribeChar(QChar(c)), QString::fromUtf8(erwartet)) << int(c);
@@ -292,7 +296,8 @@ TEST(Vorlage, ChunksCloseAfterPausesAndLineBreaks)
     const Fall faelle[] = {
         {"Eins. Zwei. Drei", {{"Eins. Zwei.", "Eins Punkt Zwei Punkt", 0, 11}, {"Drei", "Drei", 12, 4}}},
         // Pauses in a row close only before a word without pause.
-        {"a b. c. d. e", {{"a b. c. d.", "S4 a S4 b Punkt S4 c Punkt S4 d Punkt", 0, 10}, {"e", "S4 e", 11, 1}}},
+        {"a b. c. d. e",
+         {{"a b. c. d.", "S4 a S4 b Punkt S4 c Punkt S4 d Punkt", 0, 10}, {"e", "S4 e", 11, 1}}},
         {"Ja. Nein", {{"Ja. Nein", "Ja Punkt Nein", 0, 8}}}, // the first word never closes
         {"ab cd\nef", {{"ab cd\r", "ab cd ZS", 0, 6}, {"ef", "ef", 6, 2}}},
         {"ab.\n\ncd", {{"ab.\r\r", "ab Punkt LZ", 0, 5}, {"cd", "cd", 5, 2}}},
