@@ -93,17 +93,49 @@ const QHash<char16_t, QString> &CodewortTabelle()
 
 // Upper case of one character in the locale; mappings that would change the length (ß to SS)
 // fall back to the single-character mapping, which keeps ß.
-QString GrossZeichen(const QString &zeichen, const QLocale &locale)
+QString GrossZeichen(QStringView zeichen, const QLocale &locale)
 {
-    if (zeichen == u"ß")
-        return zeichen;
-    const QString gross = locale.toUpper(zeichen);
+    const QString gross = locale.toUpper(zeichen.toString());
     if (gross.size() == zeichen.size())
         return gross;
     if (zeichen.size() == 1)
         return QString(zeichen[0].toUpper());
     const char32_t gross32 = QChar::toUpper(QChar::surrogateToUcs4(zeichen[0], zeichen[1]));
     return QString::fromUcs4(&gross32, 1);
+}
+
+// The text upper-cased character by character, ß kept. The runs between two ß go to the locale
+// whole; only a run whose length would change is mapped one character at a time.
+QString GrossProZeichen(const QString &text, const QLocale &locale)
+{
+    QString r;
+    r.reserve(text.size());
+    const auto lauf = [&](qsizetype von, qsizetype bis) {
+        const QStringView teil = QStringView(text).mid(von, bis - von);
+        if (teil.isEmpty())
+            return;
+        const QString gross = locale.toUpper(teil.toString());
+        if (gross.size() == teil.size()) {
+            r += gross;
+            return;
+        }
+        for (qsizetype i = 0; i < teil.size(); ++i) {
+            const qsizetype len =
+                teil[i].isHighSurrogate() && i + 1 < teil.size() && teil[i + 1].isLowSurrogate() ? 2 : 1;
+            r += GrossZeichen(teil.mid(i, len), locale);
+            i += len - 1;
+        }
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'ß') {
+            lauf(start, i);
+            r += text[i];
+            start = i + 1;
+        }
+    }
+    lauf(start, text.size());
+    return r;
 }
 
 } // namespace
@@ -128,14 +160,7 @@ QString WiederholungenKuerzen(const QString &Text)
 
 QString GetBuchstabierenText(const QString &Text, const QLocale &locale)
 {
-    QString gross;
-    gross.reserve(Text.size());
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const qsizetype len =
-            Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate() ? 2 : 1;
-        gross += GrossZeichen(Text.mid(i, len), locale);
-        i += len - 1;
-    }
+    const QString gross = GrossProZeichen(Text, locale);
     const QString kurz = WiederholungenKuerzen(gross);
 
     QString r;

@@ -47,7 +47,10 @@ QString EinZeichenProUmbruch(const QString &s)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static TVorlage vorlage(GelieferteTabelle());
+    // A fresh analyser per input over a copy of the table read once: what an input allocates
+    // it also frees, so libFuzzer's leak check stays quiet and fast.
+    static const std::unique_ptr<TSpracheCharText> tabelle = GelieferteTabelle();
+    TVorlage vorlage(std::make_unique<TSpracheCharText>(*tabelle));
     if (size == 0)
         return 0;
     QString text;
