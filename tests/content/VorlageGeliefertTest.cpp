@@ -77,3 +77,23 @@ TEST(VorlageGeliefert, TableCoversKeyboardPunctuationAndTheFixedRoles)
         rollen << t.GetSonstiges(i);
     EXPECT_EQ(rollen.removeDuplicates(), 0) << rollen.join(u'|').toStdString();
 }
+
+TEST(VorlageGeliefert, ControlCharactersAndLoneSurrogatesAreNeverSpoken)
+{
+    auto v = MitGelieferterTabelle();
+    QString text = QStringLiteral("x? ?\t ?. 0?7");
+    text[1] = QChar(0xD800);
+    text[3] = QChar(0x01);
+    text[6] = QChar(0xDC00);
+    text[10] = QChar(0);
+    v->Split(text);
+    std::vector<std::pair<int, int>> positionen;
+    for (const TVorlageWortRec &w : v->Wort)
+        positionen.emplace_back(w.ReSelStart, w.ReSelLength);
+    EXPECT_EQ(positionen, (std::vector<std::pair<int, int>>{{0, 2}, {3, 2}, {6, 2}, {9, 3}}));
+    const QString gesprochen = v->GetSprichSlStr();
+    // Characters without a table entry leave nothing but their separators.
+    EXPECT_EQ(gesprochen.simplified(), u"klein x dann Punkt Zahl 0 dann Zahl 7");
+    for (QChar c : gesprochen)
+        EXPECT_FALSE(c.isSurrogate() || c.unicode() < 0x20) << int(c.unicode());
+}
