@@ -263,7 +263,6 @@ void TTrainingslauf::FormClose()
 {
     FProgrammEndeS = true;
     FU.Timer1SprechenText.Stop();
-    FU.Timer1Los.Stop();
     FU.Ausgabe.PlayerStop();
     FRememberFiles.Save();
 }
