@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+inline void PrintTo(TModus m, std::ostream *os) { *os << QString::fromUtf16(ModusNamen[m]).toStdString(); }
+
 class LaufFixture : public ::testing::Test
 {
 protected:

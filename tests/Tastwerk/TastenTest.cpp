@@ -86,6 +86,11 @@ struct TEnterFall
     const char16_t *Ueberschreiben; // input field afterwards
 };
 
+void PrintTo(const TEnterFall &f, std::ostream *os)
+{
+    *os << '"' << QString::fromUtf16(f.Getippt).toStdString() << (f.GrossKleinS ? "\" case" : "\" any case");
+}
+
 class EnterFalsch : public Tasten, public ::testing::WithParamInterface<std::tuple<TEnterFall, TModus>>
 {
 };

@@ -12,6 +12,11 @@ struct TFall
     const char16_t *Rest;     // SprechenText afterwards; empty = correct
 };
 
+void PrintTo(const TFall &f, std::ostream *os)
+{
+    *os << '"' << QString::fromUtf16(f.Getippt).toStdString() << (f.GrossKleinS ? "\" case" : "\" any case");
+}
+
 class ZeileVergleichenTest : public ::testing::TestWithParam<TFall>
 {
 };
