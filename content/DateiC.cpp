@@ -4,6 +4,7 @@
 #include "ZeilenC.h"
 
 #include <QFileInfo>
+#include <array>
 #include <exception>
 
 namespace {
@@ -100,25 +101,42 @@ void TDatei::Load(const QString &AFilename)
     }
 }
 
+namespace {
+
+// Keystrokes of the ASCII characters; everything else is looked at one by one.
+constexpr std::array<unsigned char, 128> AsciiKeystrokes = [] {
+    std::array<unsigned char, 128> t{};
+    for (auto &v : t)
+        v = 2;
+    for (char c : {'\t', '\r', ' ', '#', '+', ',', '-', '.', '<'})
+        t[size_t(c)] = 1;
+    for (char c = '0'; c <= '9'; ++c)
+        t[size_t(c)] = 1;
+    for (char c = 'a'; c <= 'z'; ++c)
+        t[size_t(c)] = 1;
+    t[size_t('\n')] = 0;
+    return t;
+}();
+
+} // namespace
+
 int CountKeystrokes(const QString &line)
 {
     int n = 0;
     for (QChar qc : line) {
         const char16_t c = qc.unicode();
-        if (c == u'\n')
-            continue;
-        if (c == u'\t' || c == u'\r' || c == u' ' || c == u'#' || c == u'+' || c == u',' || c == u'-' ||
-            c == u'.' || (c >= u'0' && c <= u'9') || c == u'<' || (c >= u'a' && c <= u'z') || c == u'ß' ||
-            c == u'ä' || c == u'ö' || c == u'ü')
-            n += 1;
+        if (c < 128)
+            n += AsciiKeystrokes[c];
         else
-            n += 2;
+            n += (c == u'ß' || c == u'ä' || c == u'ö' || c == u'ü') ? 1 : 2;
     }
     return n;
 }
 
 bool ExtractVoiceMarker(QString &line)
 {
+    if (!line.contains(u'{')) // the common case, and much cheaper than the full search
+        return false;
     const qsizetype at = line.indexOf(VoiceMarker);
     if (at < 0)
         return false;
@@ -128,6 +146,8 @@ bool ExtractVoiceMarker(QString &line)
 
 QString ExtractAudioMarker(QString &line)
 {
+    if (!line.contains(u'{'))
+        return {};
     const qsizetype a = line.indexOf(QLatin1String("{{"));
     const qsizetype b = line.indexOf(QLatin1String("}}"));
     if (a < 0 || b < 0 || b < a)
