@@ -9,6 +9,12 @@
 // seams in TLaufUmgebung. Timer1SprechenText is only switched on here; what it
 // speaks when it fires belongs to the speaking code, which reads SprechenText,
 // CloseS and ProgrammEndeS.
+//
+// Wiring a key of a text field: first Memo2KeyDown with the Qt::Key (input
+// field only; a key set to 0 is not given to the field), then MemosKeyPress
+// for each character the event carries; a character returned as a null QChar
+// is consumed, any other the field inserts itself. Ctrl+V, Ctrl+C, Ctrl+X and
+// Ctrl+A go to PuBlockierenClick instead of the field.
 #include "DatenC.h"
 #include "EinstellungenC.h"
 #include "IFragen.h"

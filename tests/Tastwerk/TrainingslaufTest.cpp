@@ -50,6 +50,20 @@ TEST_P(LaufModus, EnteringALineFillsBothFields)
 
 INSTANTIATE_TEST_SUITE_P(BeideModi, LaufModus, ::testing::Values(mNachtippen, mUeberschreiben));
 
+TEST_F(LaufTest, WritingTheSameLineEntersItAgain)
+{
+    EineDatei({QStringLiteral("Wort"), QStringLiteral("zwei")});
+    Starten();
+    Tippe(QStringLiteral("Wx"));
+    Ausgabe.Ereignisse.clear();
+    Lauf->SetAktivNr(Lauf->AktivNr());
+    EXPECT_EQ(Lauf->AktivNr(), 0);
+    EXPECT_TRUE(Lauf->GeschriebenText().isEmpty());
+    EXPECT_EQ(Memo2.Text(), QStringLiteral("Wort"));
+    EXPECT_EQ(Memo2.Unterstrichen(), QStringLiteral("____"));
+    EXPECT_EQ(Ausgabe.Toene(), (QStringList{QStringLiteral("mp3:!"), QStringLiteral("sClick!")}));
+}
+
 TEST_F(LaufTest, StatusFieldsWhenIdleAndForTheMode)
 {
     EXPECT_EQ(Anzeige.Status[0], QStringLiteral("Zeile: 0/0"));
