@@ -78,6 +78,10 @@ bool ParseData(const QString &data, TRegValue &v)
         qsizetype pos = 0;
         if (!ReadQuoted(data, pos, v.Text) || !data.mid(pos).trimmed().isEmpty())
             return false;
+        // A string value ends at its first NUL, however it is written.
+        const qsizetype nul = v.Text.indexOf(QChar(0));
+        if (nul >= 0)
+            v.Text.truncate(nul);
         v.Type = TRegType::String;
         return true;
     }
@@ -133,9 +137,12 @@ bool ParseLine(const QString &line, TRegValue &v)
 
 QString Decode(const QByteArray &text)
 {
-    if (text.startsWith("\xFF\xFE"))
-        return QString::fromUtf16(reinterpret_cast<const char16_t *>(text.constData() + 2),
-                                  (text.size() - 2) / 2);
+    if (text.startsWith("\xFF\xFE")) {
+        // Through UTF-8 once, so that unpaired surrogates read as they will be written.
+        return QString::fromUtf8(QString::fromUtf16(reinterpret_cast<const char16_t *>(text.constData() + 2),
+                                                    (text.size() - 2) / 2)
+                                     .toUtf8());
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString s = utf8(text);
     if (s.startsWith(QChar(0xFEFF)))
