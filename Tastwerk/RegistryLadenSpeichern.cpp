@@ -1,0 +1,163 @@
+#include "RegistryLadenSpeichern.h"
+
+#include <algorithm>
+#include <memory>
+
+const QString RegistrySettingsKey = QStringLiteral("\\Software\\Tastwerk");
+
+namespace {
+
+std::optional<qint32> ReadInt(const IRegistryKey &key, const QString &name)
+{
+    const std::optional<quint32> v = key.ReadDWord(name);
+    if (!v)
+        return std::nullopt;
+    return qint32(*v);
+}
+
+int IntOr(const IRegistryKey &key, const QString &name, int fallback)
+{
+    return ReadInt(key, name).value_or(fallback);
+}
+
+bool BoolOr(const IRegistryKey &key, const QString &name, bool fallback)
+{
+    const std::optional<quint32> v = key.ReadDWord(name);
+    return v ? *v != 0 : fallback;
+}
+
+int Limit(int value, int minimum, int maximum)
+{
+    value = std::max(value, minimum);
+    if (maximum > 0)
+        value = std::min(value, maximum);
+    return value;
+}
+
+void Laden(IRegistryKey &key, IRegistryFenster &f)
+{
+    TWindowState state = f.WindowState();
+    if (const std::optional<qint32> v = ReadInt(key, QStringLiteral("WindowState")))
+        state = *v == 0 ? wsNormal : wsMaximized;
+    const std::optional<qint32> height = ReadInt(key, QStringLiteral("Height"));
+    if (height && *height > 100)
+        f.SetHeight(Limit(*height, f.MinHeight(), f.MaxHeight()));
+    const std::optional<qint32> width = ReadInt(key, QStringLiteral("Width"));
+    if (width && *width > 100)
+        f.SetWidth(Limit(*width, f.MinWidth(), f.MaxWidth()));
+    f.SetWindowState(state);
+
+    const int kat = f.KategorieFindFilename(key.ReadString(QStringLiteral("KategorieFilename")).value_or(QString()));
+    f.SetKategorieAktivNr(kat);
+    if (kat >= 0) {
+        f.SetKategorieTitel(f.KategorieItemTitel(kat));
+        f.DatenLoad(f.KategorieItemPath(kat), QStringLiteral("*.txt *.rtf"));
+        const int datei = f.DatenFindFilename(key.ReadString(QStringLiteral("DatenFilename")).value_or(QString()));
+        f.SetDatenAktivNr(datei);
+        if (datei >= 0)
+            f.SetDatenTitel(f.DatenItemTitel(datei));
+    }
+
+    const std::optional<qint32> modus = ReadInt(key, QStringLiteral("Modus"));
+    f.SetModus(modus == mNachtippen || modus == mUeberschreiben ? TModus(*modus) : mUeberschreiben);
+
+    TEinstellungen &e = f.Einstellungen();
+    e.TextVerschwindenS = BoolOr(key, QStringLiteral("TextVerschwinden"), false);
+    const std::optional<QString> sounds = key.ReadString(QStringLiteral("Sounds"));
+    for (int i = 0; i < SoundCount; ++i)
+        e.SoundsArr[i] = !sounds || sounds->size() <= i || sounds->at(i) == u'1';
+    e.SoundsWiedergebenS = BoolOr(key, QStringLiteral("SoundsWiedergeben"), true);
+    e.Mp3TextS = BoolOr(key, QStringLiteral("Mp3Text"), true);
+    e.GrossKleinS = BoolOr(key, QStringLiteral("GrossKlein"), true);
+    e.KorrekturS = BoolOr(key, QStringLiteral("Korrektur"), true);
+    e.ProtokollS = BoolOr(key, QStringLiteral("Protokoll"), false);
+    e.BigCursorS = BoolOr(key, QStringLiteral("BigCursor"), true);
+
+    const std::optional<qint32> sapi = ReadInt(key, QStringLiteral("Sapi"));
+    e.Sapi = sapi && *sapi >= sapiEin && *sapi <= sapiAus ? TSapi(*sapi) : sapiAus;
+    e.Stimme = key.ReadString(QStringLiteral("Stimme")).value_or(QString());
+    e.VoiceRate = IntOr(key, QStringLiteral("VoiceRate"), -1);
+    e.VoiceVolume = IntOr(key, QStringLiteral("VoiceVolume"), 100);
+
+    TTrainingFont font;
+    font.Name = key.ReadString(QStringLiteral("FontName")).value_or(QString());
+    if (font.Name.isEmpty())
+        font.Name = QStringLiteral("Arial");
+    font.Size = IntOr(key, QStringLiteral("FontSize"), 12);
+    font.Color = key.ReadDWord(QStringLiteral("FontColor")).value_or(TTrainingFont::clWindowText);
+    font.CharSet = IntOr(key, QStringLiteral("FontCharSet"), 0);
+    const std::optional<quint32> style = key.ReadDWord(QStringLiteral("FontStyle"));
+    font.SetStyleBits(style && *style != 0xFFFFFFFFu ? *style : 0);
+    f.SetTrainingFont(font);
+
+    int n = IntOr(key, QStringLiteral("HintColor"), 1);
+    if (n == 12)
+        n = 11;
+    else if (n == 13)
+        n = 17;
+    if (n < 0 || n > 18)
+        n = 1;
+    f.SetHintergrundNr(n);
+}
+
+void Speichern(IRegistryKey &key, IRegistryFenster &f)
+{
+    const TWindowState current = f.WindowState();
+    int width = f.Width();
+    int height = f.Height();
+    int normalWidth = 0, normalHeight = 0;
+    if (current != wsNormal && f.NormalSize(normalWidth, normalHeight)) {
+        width = normalWidth;
+        height = normalHeight;
+    }
+    width = Limit(width, f.MinWidth(), f.MaxWidth());
+    height = Limit(height, f.MinHeight(), f.MaxHeight());
+
+    const TEinstellungen &e = f.Einstellungen();
+    QString sounds;
+    for (bool on : e.SoundsArr)
+        sounds += on ? u'1' : u'0';
+    const TTrainingFont font = f.TrainingFont();
+    const auto dw = [&](const char *name, qint64 v) { key.WriteDWord(QLatin1String(name), quint32(v)); };
+    const auto str = [&](const char *name, const QString &v) { key.WriteString(QLatin1String(name), v); };
+
+    dw("WindowState", current == wsMaximized ? 2 : 0);
+    dw("Height", height);
+    dw("Width", width);
+    str("KategorieFilename", f.KategorieAktivNr() >= 0 ? f.KategorieItemFilename(f.KategorieAktivNr()) : QString());
+    str("DatenFilename", f.DatenAktivNr() >= 0 ? f.DatenItemFilename(f.DatenAktivNr()) : QString());
+    dw("Modus", e.Modus);
+    dw("TextVerschwinden", e.TextVerschwindenS);
+    dw("SoundsWiedergeben", e.SoundsWiedergebenS);
+    str("Sounds", sounds);
+    dw("Mp3Text", e.Mp3TextS);
+    dw("GrossKlein", e.GrossKleinS);
+    dw("Korrektur", e.KorrekturS);
+    dw("Protokoll", e.ProtokollS);
+    dw("BigCursor", e.BigCursorS);
+    dw("Sapi", e.Sapi);
+    str("Stimme", e.Stimme);
+    dw("VoiceRate", e.VoiceRate);
+    dw("VoiceVolume", e.VoiceVolume);
+    dw("HintColor", f.HintergrundNr());
+    str("FontName", font.Name);
+    dw("FontSize", font.Size);
+    dw("FontColor", font.Color);
+    dw("FontCharSet", font.CharSet);
+    dw("FontStyle", font.StyleBits());
+}
+
+} // namespace
+
+void RegistryLadenSpeichern(IRegistry &registry, IRegistryFenster &fenster, bool LadenS)
+{
+    const std::unique_ptr<IRegistryKey> key = registry.OpenKey(RegistrySettingsKey, true);
+    if (!key)
+        return;
+    if (LadenS) {
+        Laden(*key, fenster);
+        fenster.SetStimme();
+    } else {
+        Speichern(*key, fenster);
+    }
+}
