@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSemaphore>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "FakeClock.h"
+#include "KwIniText.h"
+#include "KwUpdaterC.h"
+#include "TestSupport.h"
+
+namespace {
+
+QString TlsFile(const char *name)
+{
+    return tw::test::sourceDir() + QStringLiteral("/tests/Units/fixtures/tls/") + QString::fromLatin1(name);
+}
+
+// A one-file HTTPS server on 127.0.0.1 in its own thread, so the test thread may block in WaitFor.
+class TestHttpsServer
+{
+public:
+    enum Mode { Answer, NeverAnswer };
+
+    TestHttpsServer(const char *certName, const char *keyName, Mode mode, int status, QByteArray body)
+    {
+        QSemaphore ready;
+        FThread = QThread::create([=, this, &ready] {
+            QSslServer server;
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setLocalCertificate(QSslCertificate::fromPath(TlsFile(certName)).value(0));
+            QFile keyFile(TlsFile(keyName));
+            keyFile.open(QIODevice::ReadOnly);
+            config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+            config.setPeerVerifyMode(QSslSocket::VerifyNone);
+            server.setSslConfiguration(config);
+            QList<QSslSocket *> open;
+            QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
+                while (auto *s = static_cast<QSslSocket *>(server.nextPendingConnection())) {
+                    open.append(s);
+                    QObject::connect(s, &QSslSocket::readyRead, [=, this] {
+                        FRequest += s->readAll();
+                        if (FRequest.contains("\r\n\r\n"))
+                            ++FRequests;
+                        if (mode == NeverAnswer || !FRequest.contains("\r\n\r\n"))
+                            return;
+                        s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
+                                 QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                        s->disconnectFromHost();
+                    });
+                }
+            });
+            server.listen(QHostAddress::LocalHost, 0);
+            FPort = server.serverPort();
+            ready.release();
+            QEventLoop loop;
+            FLoop = &loop;
+            loop.exec();
+            qDeleteAll(open);
+        });
+        FThread->start();
+        ready.acquire();
+    }
+    ~TestHttpsServer()
+    {
+        while (!FLoop)
+            QThread::msleep(1);
+        QMetaObject::invokeMethod(FLoop, "quit", Qt::QueuedConnection);
+        FThread->wait();
+        delete FThread;
+    }
+    QString BaseUrl() const { return QStringLiteral("https://127.0.0.1:%1/updates/").arg(FPort); }
+    // Read only after the client has finished with the server.
+    QByteArray Request() const { return FRequest; }
+    int Requests() const { return FRequests.load(); }
+
+private:
+    QThread *FThread = nullptr;
+    std::atomic<QEventLoop *> FLoop{nullptr};
+    quint16 FPort = 0;
+    QByteArray FRequest;
+    std::atomic<int> FRequests{0};
+};
+
+const TVersion Installed(1, 3, 9, 0);
+
+struct CheckCase
+{
+    const char *name;
+    int status;
+    QByteArray body;
+    TUpdateType expected;
+    bool successful;
+};
+void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
+
+class UpdateCheck : public ::testing::TestWithParam<CheckCase>
+{
+};
+
+} // namespace
+
+TEST(Version, ParsesExactlyFourPartsInRange)
+{
+    struct
+    {
+        const char *text;
+        bool ok;
+        const char *result;
+    } cases[] = {
+        {"1.3.2.0", true, "1.3.2.0"},
+        {" 1 . 3 . 2 . 0 ", true, "1.3.2.0"},
+        {"65535.0.0.1", true, "65535.0.0.1"},
+        {"1.3.2", false, "0.0.0.0"},
+        {"1.3.2.x", false, "0.0.0.0"},
+        {"1.3.2.70000", false, "0.0.0.0"},
+        {"1.3.2.-1", false, "0.0.0.0"},
+        {"1,3,2,0", false, "0.0.0.0"},
+        {"", false, "0.0.0.0"},
+    };
+    for (const auto &c : cases) {
+        TVersion v(9, 9, 9, 9);
+        EXPECT_EQ(v.TrySetData(QString::fromUtf8(c.text)), c.ok) << c.text;
+        EXPECT_EQ(v.ToString(), QString::fromLatin1(c.result)) << c.text;
+    }
+}
+
+TEST(Version, ComparesNumerically)
+{
+    const TVersion a(1, 3, 10, 0), b(1, 3, 9, 0);
+    EXPECT_EQ(b.CompareTo(&a), -1);
+    EXPECT_EQ(a.CompareTo(&b), 1);
+    EXPECT_EQ(a.CompareTo(&a), 0);
+    EXPECT_EQ(a.CompareTo(nullptr), 0);
+    EXPECT_EQ(TVersion::ProgramVersion().ToString(), QStringLiteral("1.31.0.0"));
+}
+
+TEST(Updater, DueRule)
+{
+    TFakeClock clock;
+    clock.Time = QDateTime(QDate(2026, 3, 10), QTime(9, 0));
+    const QDateTime now = clock.Time;
+    struct
+    {
+        TUpdateCheckMode mode;
+        QDateTime last;
+        bool due;
+    } cases[] = {
+        {ucmEveryStart, now, true},
+        {ucmDaily, QDateTime(), true},
+        {ucmDaily, now.addSecs(-3600), false},
+        {ucmDaily, QDateTime(QDate(2026, 3, 9), QTime(23, 59)), true},
+        {ucmWeekly, QDateTime(), true},
+        {ucmWeekly, now.addDays(-6).addSecs(-23 * 3600), false},
+        {ucmWeekly, now.addDays(-7), true},
+        {ucmWeekly, now.addSecs(60), true},
+        {ucmManualOnly, QDateTime(), false},
+    };
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("u.ini"));
+    for (const auto &c : cases) {
+        QFile::remove(ini);
+        TUpdater u({}, QStringLiteral("Tastwerk"), QString(), c.mode, clock);
+        QFile f(ini);
+        f.open(QIODevice::WriteOnly);
+        f.write("[Updater]\r\nLastSuccessfulCheck=" + UpdaterDateToString(c.last).toLatin1() + "\r\n");
+        f.close();
+        u.UseIniStorage(ini);
+        EXPECT_EQ(u.IsUpdateCheckDue(), c.due) << int(c.mode) << ' ' << c.last.toString().toStdString();
+    }
+}
+
+TEST(Updater, StoredDatesAndModes)
+{
+    EXPECT_EQ(UpdaterDateFromString(QStringLiteral(" 20260309235900 ")),
+              QDateTime(QDate(2026, 3, 9), QTime(23, 59)));
+    for (const char *bad : {"2026030923590", "202603092359000", "20261309235900", "20260230120000", "2026030923590x"})
+        EXPECT_FALSE(UpdaterDateFromString(QString::fromLatin1(bad)).isValid()) << bad;
+    EXPECT_EQ(UpdaterDateToString(QDateTime()), QString());
+
+    TFakeClock clock;
+    QTemporaryDir dir;
+    const QString ini = tw::test::writeFile(dir, QStringLiteral("u.ini"),
+                                            "[Updater]\r\nCheckMode=7\r\nLastSuccessfulCheck=20261309235900\r\n");
+    TUpdater u({}, QStringLiteral("Tastwerk"), QString(), ucmDaily, clock);
+    u.UseIniStorage(ini);
+    EXPECT_EQ(u.CheckMode(), ucmDaily);
+    EXPECT_FALSE(u.LastSuccessfulCheck().isValid());
+
+    u.SetCheckMode(ucmWeekly); // a change is saved at once
+    TUpdater again({}, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock);
+    again.UseIniStorage(ini);
+    EXPECT_EQ(again.CheckMode(), ucmWeekly);
+}
+
+TEST(Updater, AddressAndSection)
+{
+    TFakeClock clock;
+    TUpdater u({}, QStringLiteral(" Tastwerk "), QString(), ucmEveryStart, clock,
+               QStringLiteral("https://example.invalid/updates/"));
+    EXPECT_EQ(u.VersionUrl(), QStringLiteral("https://example.invalid/updates/Tastwerk/Tastwerk.ver"));
+    TUpdater v({}, QStringLiteral("Tastwerk"), QStringLiteral("sub/Beta.txt"), ucmEveryStart, clock);
+    EXPECT_EQ(v.VersionFileName(), QStringLiteral("Beta.txt"));
+    EXPECT_TRUE(v.VersionUrl().startsWith(u"https://"));
+    EXPECT_TRUE(v.VersionUrl().endsWith(u"/updates/Tastwerk/Beta.txt"));
+}
+
+TEST_P(UpdateCheck, AgainstLocalServer)
+{
+    const CheckCase &c = GetParam();
+    TestHttpsServer server("server.pem", "server.key", TestHttpsServer::Answer, c.status, c.body);
+    TFakeClock clock;
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("u.ini"));
+    TUpdater u({}, QStringLiteral("Tastwerk"), QString(), ucmDaily, clock, server.BaseUrl(), Installed);
+    u.SetCaCertificates(QSslCertificate::fromPath(TlsFile("ca.pem")));
+    u.UseIniStorage(ini);
+    u.CheckForUpdates();
+    u.WaitFor();
+    EXPECT_FALSE(u.Checking());
+    EXPECT_EQ(u.Status(), c.expected);
+    EXPECT_EQ(u.LastCheck(), clock.Time);
+    EXPECT_EQ(u.LastSuccessfulCheck().isValid(), c.successful);
+    EXPECT_EQ(QFile::exists(ini), c.successful); // saved only after success
+    EXPECT_TRUE(server.Request().startsWith("GET /updates/Tastwerk/Tastwerk.ver HTTP/1.1\r\n"));
+    EXPECT_TRUE(server.Request().contains("User-Agent: Mozilla/3.0\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Updater, UpdateCheck,
+    ::testing::Values(CheckCase{"upgrade", 200, "[Tastwerk]\r\nVersion=1.3.10.0\r\n", utUpgrade, true},
+                      CheckCase{"same", 200, "[tastwerk]\nversion = 1.3.9.0\n", utNone, true},
+                      CheckCase{"downgrade", 200, "[Other]\nVersion=9.0.0.0\n[Tastwerk]\nVersion=1.2.0.0", utDowngrade, true},
+                      CheckCase{"empty", 200, "  \r\n", utError, false},
+                      CheckCase{"malformed", 200, "[Tastwerk]\r\nVersion=1.3\r\n", utError, false},
+                      CheckCase{"noSection", 200, "Version=2.0.0.0\r\n", utError, false},
+                      CheckCase{"errorPageWithVersion", 404, "[Tastwerk]\r\nVersion=2.0.0.0\r\n", utUpgrade, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Updater, UntrustedCertificateIsAnError)
+{
+    TestHttpsServer server("other.pem", "other.key", TestHttpsServer::Answer, 200, "[Tastwerk]\nVersion=2.0.0.0\n");
+    TFakeClock clock;
+    TUpdater u({}, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock, server.BaseUrl(), Installed);
+    u.SetCaCertificates(QSslCertificate::fromPath(TlsFile("ca.pem")));
+    u.CheckForUpdates();
+    u.WaitFor();
+    EXPECT_EQ(u.Status(), utError);
+    EXPECT_TRUE(server.Request().isEmpty()); // nothing was sent over the refused connection
+}
+
+TEST(Updater, PlainHttpIsNeverFetched)
+{
+    TFakeClock clock;
+    TUpdater u({}, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock,
+               QStringLiteral("http://127.0.0.1:9/updates/"), Installed);
+    u.CheckForUpdates();
+    u.WaitFor();
+    EXPECT_EQ(u.Status(), utError);
+}
+
+TEST(Updater, SilentServerShutdownAndNotification)
+{
+    TestHttpsServer server("server.pem", "server.key", TestHttpsServer::NeverAnswer, 200, {});
+    TFakeClock clock;
+    bool windowAlive = true;
+    TUpdater u([&] { return windowAlive; }, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock,
+               server.BaseUrl(), Installed);
+    u.SetCaCertificates(QSslCertificate::fromPath(TlsFile("ca.pem")));
+    u.SetTimeoutMs(300);
+    u.ConfigureNotification(1234, 5, 6);
+    int notified = 0;
+    QObject::connect(&u, &TUpdater::Notify, [&](int m, qintptr w, qintptr l) {
+        EXPECT_EQ(m, 1234);
+        EXPECT_EQ(w, 5);
+        EXPECT_EQ(l, 6);
+        ++notified;
+    });
+
+    // A server that never answers: the fetch gives up, the check is an error and is reported.
+    u.CheckForUpdates();
+    u.CheckForUpdates(); // ignored while checking
+    u.WaitFor();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(u.Status(), utError);
+    EXPECT_EQ(notified, 1);
+
+    // Shutdown during a check: the thread is joined and nothing is reported.
+    u.CheckForUpdates();
+    for (int i = 0; i < 2000 && server.Requests() < 2; ++i)
+        QThread::msleep(1);
+    ASSERT_EQ(server.Requests(), 2); // the second fetch is under way
+    u.Shutdown();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(u.Checking());
+    EXPECT_EQ(notified, 1);
+    u.CheckForUpdates(); // no check starts after shutdown
+    EXPECT_FALSE(u.Checking());
+}
+
+TEST(Updater, GoneWindowSkipsTheCheck)
+{
+    TFakeClock clock;
+    TUpdater u([] { return false; }, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock,
+               QStringLiteral("https://127.0.0.1:9/updates/"), Installed);
+    u.CheckForUpdates();
+    u.WaitFor();
+    EXPECT_EQ(u.Status(), utNone);
+    EXPECT_EQ(u.LastCheck(), clock.Time);
+}
+
+TEST(IniText, ReadAndWrite)
+{
+    const QString text = QStringLiteral("[A]\r\nx=1\r\n[Updater]\r\nCheckMode = 2 \r\n");
+    EXPECT_EQ(IniReadString(text, QStringLiteral("updater"), QStringLiteral("checkmode")), QStringLiteral("2"));
+    EXPECT_EQ(IniReadString(text, QStringLiteral("A"), QStringLiteral("CheckMode"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    QString w = IniWriteString(text, QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("3"));
+    EXPECT_EQ(w, QStringLiteral("[A]\r\nx=1\r\ny=3\r\n[Updater]\r\nCheckMode = 2 \r\n"));
+    w = IniWriteString(w, QStringLiteral("Updater"), QStringLiteral("CheckMode"), QStringLiteral("1"));
+    EXPECT_EQ(IniReadString(w, QStringLiteral("Updater"), QStringLiteral("CheckMode")), QStringLiteral("1"));
+    EXPECT_EQ(IniWriteString(QString(), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")),
+              QStringLiteral("[S]\r\nk=v\r\n"));
+}
