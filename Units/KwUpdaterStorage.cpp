@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 
+#include "IRegistry.h"
 #include "KwIniText.h"
 #include "KwTextFile.h"
 
@@ -10,6 +11,8 @@ namespace {
 const QString IniSection = QStringLiteral("Updater");
 const QString IniCheckMode = QStringLiteral("CheckMode");
 const QString IniLastCheck = QStringLiteral("LastSuccessfulCheck");
+const QString RegCheckMode = QStringLiteral("UpdaterCheckMode");
+const QString RegLastCheck = QStringLiteral("UpdaterLastSuccessfulCheck");
 } // namespace
 
 QString UpdaterDateToString(const QDateTime &t)
@@ -98,7 +101,6 @@ void TUpdater::SaveSettings()
     }
 }
 
-// Registry storage comes with the per-user registry.
 void TUpdater::UseRegistryStorage(IRegistry &registry, const QString &key)
 {
     FStorageKind = uskRegistry;
@@ -107,5 +109,23 @@ void TUpdater::UseRegistryStorage(IRegistry &registry, const QString &key)
     LoadSettings();
 }
 
-void TUpdater::LoadRegistrySettings() {}
-void TUpdater::SaveRegistrySettings(TUpdateCheckMode, const QString &) {}
+void TUpdater::LoadRegistrySettings()
+{
+    const std::unique_ptr<IRegistryKey> key = FRegistry->OpenKey(FStorageLocation, false);
+    if (!key)
+        return;
+    QMutexLocker lock(&FCriticalSection);
+    if (const auto mode = key->ReadDWord(RegCheckMode); mode && *mode <= ucmManualOnly)
+        FCheckMode = TUpdateCheckMode(*mode);
+    if (key->ValueExists(RegLastCheck))
+        FLastSuccessfulCheck = UpdaterDateFromString(key->ReadString(RegLastCheck).value_or(QString()));
+}
+
+void TUpdater::SaveRegistrySettings(TUpdateCheckMode mode, const QString &lastSuccessfulCheck)
+{
+    const std::unique_ptr<IRegistryKey> key = FRegistry->OpenKey(FStorageLocation, true);
+    if (!key)
+        return;
+    key->WriteDWord(RegCheckMode, quint32(mode));
+    key->WriteString(RegLastCheck, lastSuccessfulCheck);
+}

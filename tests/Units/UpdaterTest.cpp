@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "FakeClock.h"
+#include "FakeRegistry.h"
 #include "KwIniText.h"
 #include "KwUpdaterC.h"
 #include "TestSupport.h"
@@ -196,6 +197,28 @@ TEST(Updater, StoredDatesAndModes)
     TUpdater again({}, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock);
     again.UseIniStorage(ini);
     EXPECT_EQ(again.CheckMode(), ucmWeekly);
+}
+
+TEST(Updater, RegistryStorage)
+{
+    TFakeClock clock;
+    TFakeRegistry registry;
+    const QString key = QStringLiteral("\\Software\\Tastwerk");
+    {
+        auto k = registry.OpenKey(key, true);
+        k->WriteDWord(QStringLiteral("UpdaterCheckMode"), 7); // out of range: ignored
+        k->WriteString(QStringLiteral("UpdaterLastSuccessfulCheck"), QStringLiteral("20260309235900"));
+    }
+    TUpdater u({}, QStringLiteral("Tastwerk"), QString(), ucmDaily, clock);
+    u.UseRegistryStorage(registry, key);
+    EXPECT_EQ(u.CheckMode(), ucmDaily);
+    EXPECT_EQ(u.LastSuccessfulCheck(), QDateTime(QDate(2026, 3, 9), QTime(23, 59)));
+
+    u.SetCheckMode(ucmManualOnly);
+    auto k = registry.OpenKey(key, false);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->ReadDWord(QStringLiteral("UpdaterCheckMode")), std::optional<quint32>(3));
+    EXPECT_EQ(k->ReadString(QStringLiteral("UpdaterLastSuccessfulCheck")), std::optional<QString>(QStringLiteral("20260309235900")));
 }
 
 TEST(Updater, AddressAndSection)
