@@ -1,8 +1,10 @@
 #include "KwTextFile.h"
 
+#include "KwCodePages.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <QSysInfo>
 #include <cstring>
 
 namespace {
@@ -10,22 +12,119 @@ namespace {
 constexpr qsizetype SampleSize = 65536;
 constexpr qsizetype BlockSize = 65536;
 
-// Windows-1252 0x80..0x9F; the five unassigned bytes map to the C1 controls as Windows does.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+const char16_t *ansiHigh()
+{
+    static const char16_t *const table = CodePageHighTable(1252);
+    return table;
+}
+
+void decodeAnsiInto(char16_t *d, const unsigned char *s, qsizetype n)
+{
+    const char16_t *high = ansiHigh();
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = s[i] < 0x80 ? char16_t(s[i]) : high[s[i] - 0x80];
+}
+
+void openForReading(QFile &f)
+{
+    // Unbuffered: large reads go straight into our buffers.
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw ETextFileError(f.errorString());
+}
+
+// Reads from the current position to the end into dest (at most max bytes); returns the count.
+qsizetype readInto(QFile &f, char *dest, qsizetype max)
+{
+    qsizetype done = 0;
+    while (done < max) {
+        const qint64 n = f.read(dest + done, max - done);
+        if (n < 0)
+            throw ETextFileError(f.errorString());
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+// The rest of the file in one allocation of its size; a file that grew meanwhile is read on.
+QByteArray readRest(QFile &f)
+{
+    const qsizetype expected = qMax<qint64>(0, f.size() - f.pos());
+    QByteArray bytes(expected, Qt::Uninitialized);
+    bytes.truncate(readInto(f, bytes.data(), expected));
+    if (bytes.size() == expected) {
+        const QByteArray more = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            throw ETextFileError(f.errorString());
+        bytes += more;
+    }
+    return bytes;
+}
 
 QByteArray readAll(const QString &fileName)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    openForReading(f);
+    return readRest(f);
+}
+
+// UTF-16 read straight into the string; the mark, when there is one, chooses the byte order.
+QString loadUtf16(const QString &fileName)
+{
+    QFile f(fileName);
+    openForReading(f);
+    unsigned char mark[2] = {0, 0};
+    const qsizetype markSize = readInto(f, reinterpret_cast<char *>(mark), 2);
+    const bool bigEndian = markSize == 2 && mark[0] == 0xFE && mark[1] == 0xFF;
+    const bool hasMark = bigEndian || (markSize == 2 && mark[0] == 0xFF && mark[1] == 0xFE);
+    if (!hasMark && !f.seek(0))
         throw ETextFileError(f.errorString());
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw ETextFileError(f.errorString());
-    return bytes;
+    QByteArray rest;
+    qsizetype units = qMax<qint64>(0, f.size() - f.pos()) / 2;
+    QString out(units, Qt::Uninitialized);
+    qsizetype got = readInto(f, reinterpret_cast<char *>(out.data()), units * 2);
+    if (got == units * 2) {
+        rest = f.readAll(); // the odd last byte, or what was appended meanwhile
+        if (f.error() != QFileDevice::NoError)
+            throw ETextFileError(f.errorString());
+    }
+    if (rest.size() >= 2) {
+        const qsizetype extra = rest.size() / 2;
+        out.resize(units + extra);
+        std::memcpy(out.data() + units, rest.constData(), extra * 2);
+        units += extra;
+        got = units * 2;
+    }
+    out.truncate(got / 2);
+    if (bigEndian != (QSysInfo::ByteOrder == QSysInfo::BigEndian)) {
+        auto *d = reinterpret_cast<char16_t *>(out.data());
+        for (qsizetype i = 0, n = out.size(); i < n; ++i)
+            d[i] = char16_t((d[i] >> 8) | (d[i] << 8));
+    }
+    return out;
+}
+
+// ANSI decoded block by block, so that the bytes are never held in full beside the text.
+QString loadAnsi(const QString &fileName)
+{
+    QFile f(fileName);
+    openForReading(f);
+    QString out(qMax<qint64>(0, f.size()), Qt::Uninitialized);
+    QByteArray block(BlockSize, Qt::Uninitialized);
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype n = readInto(f, block.data(), BlockSize);
+        if (n == 0)
+            break;
+        if (pos + n > out.size())
+            out.resize(qMax(pos + n, out.size() * 2));
+        decodeAnsiInto(reinterpret_cast<char16_t *>(out.data()) + pos,
+                       reinterpret_cast<const unsigned char *>(block.constData()), n);
+        pos += n;
+    }
+    out.truncate(pos);
+    return out;
 }
 
 } // namespace
@@ -175,18 +274,14 @@ TFileTextType FileTextType(const QString &fileName)
 QString DecodeAnsi(const QByteArray &bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
-    auto *d = reinterpret_cast<char16_t *>(out.data());
-    const auto *s = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char b = s[i];
-        d[i] = (b >= 0x80 && b < 0xA0) ? Cp1252High[b - 0x80] : char16_t(b);
-    }
+    decodeAnsiInto(reinterpret_cast<char16_t *>(out.data()),
+                   reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
     return out;
 }
 
 QByteArray EncodeAnsi(const QString &text)
 {
+    const char16_t *high = ansiHigh();
     QByteArray out(text.size(), Qt::Uninitialized);
     char *d = out.data();
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
@@ -194,13 +289,14 @@ QByteArray EncodeAnsi(const QString &text)
     qsizetype o = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
+        // 0xA0..0xFF are the same characters in Windows-1252.
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             d[o++] = char(c);
             continue;
         }
         char mapped = '?';
         for (int k = 0; k < 32; ++k) {
-            if (Cp1252High[k] == c) {
+            if (high[k] == c) {
                 mapped = char(0x80 + k);
                 break;
             }
@@ -214,9 +310,10 @@ QByteArray EncodeAnsi(const QString &text)
     return out;
 }
 
-QString LoadUtf8OrAnsi(const QString &fileName)
+namespace {
+
+QString utf8OrAnsi(QByteArray bytes)
 {
-    QByteArray bytes = readAll(fileName);
     if (bytes.size() > 2 && bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     TUtf8Checker checker;
@@ -224,6 +321,13 @@ QString LoadUtf8OrAnsi(const QString &fileName)
         return QString::fromUtf8(bytes);
     // Every byte has a meaning in our ANSI table, so this step cannot fail.
     return DecodeAnsi(bytes);
+}
+
+} // namespace
+
+QString LoadUtf8OrAnsi(const QString &fileName)
+{
+    return utf8OrAnsi(readAll(fileName));
 }
 
 QString LoadTextFromFile(const QString &fileName)
@@ -238,38 +342,25 @@ QString LoadTextFromFile(const QString &fileName, TFileTextType &textType)
     switch (textType) {
     case fttNone:
         throw ETextFileError(QStringLiteral("FileTextType konnte nicht ermittelt werden."));
-    case fttUnicode: {
-        const QByteArray bytes = readAll(fileName);
-        const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
-        const bool bigEndian = bytes.size() >= 2 && b[0] == 0xFE && b[1] == 0xFF;
-        const bool bom = bigEndian || (bytes.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE);
-        const qsizetype start = bom ? 2 : 0;
-        const qsizetype units = (bytes.size() - start) / 2;
-        QString out(units, Qt::Uninitialized);
-        if (bigEndian) {
-            auto *d = reinterpret_cast<char16_t *>(out.data());
-            for (qsizetype i = 0; i < units; ++i)
-                d[i] = char16_t((b[start + 2 * i] << 8) | b[start + 2 * i + 1]);
-        } else if (units > 0) {
-            std::memcpy(out.data(), bytes.constData() + start, units * 2);
-        }
-        return out;
-    }
+    case fttUnicode:
+        return loadUtf16(fileName);
     case fttRtf:
         return RtfToPlainText(readAll(fileName));
     case fttUtf8:
         return QString::fromUtf8(readAll(fileName));
     case fttUtf8Bom: {
         const QByteArray bytes = readAll(fileName);
+        if (!bytes.startsWith("\xEF\xBB\xBF")) // changed since it was looked at
+            return utf8OrAnsi(bytes);
         TUtf8Checker checker;
         const char *body = bytes.constData() + 3;
         const qsizetype bodySize = bytes.size() - 3;
         if (checker.Feed(body, bodySize) && checker.Finish())
             return QString::fromUtf8(body, bodySize);
-        return LoadUtf8OrAnsi(fileName);
+        return utf8OrAnsi(bytes);
     }
     case fttAnsi:
-        return DecodeAnsi(readAll(fileName));
+        return loadAnsi(fileName);
     }
     throw ETextFileError(QStringLiteral("FileTextType konnte nicht ermittelt werden."));
 }
@@ -283,13 +374,17 @@ void SaveTextToFile(const QString &fileName, const QString &text, TFileTextType 
         bytes = PlainTextToRtf(text, font);
         break;
     case fttUnicode:
-        bytes.reserve(2 + text.size() * 2);
-        bytes.append("\xFF\xFE", 2);
-        // UTF-16 little-endian: QString's own units on a little-endian machine.
-        for (QChar c : text) {
-            const char16_t u = c.unicode();
-            bytes.append(char(u & 0xFF));
-            bytes.append(char(u >> 8));
+        bytes.resize(2 + text.size() * 2);
+        bytes[0] = '\xFF';
+        bytes[1] = '\xFE';
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(bytes.data() + 2, text.constData(), text.size() * 2);
+        } else {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const char16_t u = text.at(i).unicode();
+                bytes[2 + 2 * i] = char(u & 0xFF);
+                bytes[3 + 2 * i] = char(u >> 8);
+            }
         }
         break;
     case fttUtf8:
