@@ -1,6 +1,7 @@
 #include "KwRtfReader.h"
 
 #include "KwCodePages.h"
+#include "KwMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -160,6 +161,7 @@ QString TRtfReader::Run()
     // Every character put out costs at least one byte of input, so this never grows.
     FOut.resize(FEnd - FBegin + 2);
     FOutData = reinterpret_cast<char16_t *>(FOut.data());
+    AdviseHugePages(FOutData, FOut.size() * sizeof(char16_t));
     const unsigned char *p = FBegin;
     while (p < FEnd) {
         unsigned char c = *p;

@@ -1,9 +1,11 @@
 #include "KwTextFile.h"
 
 #include "KwCodePages.h"
+#include "KwMemory.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QSysInfo>
 #include <cstring>
 
@@ -52,6 +54,7 @@ QByteArray readRest(QFile &f)
 {
     const qsizetype expected = qMax<qint64>(0, f.size() - f.pos());
     QByteArray bytes(expected, Qt::Uninitialized);
+    AdviseHugePages(bytes.data(), expected);
     bytes.truncate(readInto(f, bytes.data(), expected));
     if (bytes.size() == expected) {
         const QByteArray more = f.readAll();
@@ -83,6 +86,7 @@ QString loadUtf16(const QString &fileName)
     QByteArray rest;
     qsizetype units = qMax<qint64>(0, f.size() - f.pos()) / 2;
     QString out(units, Qt::Uninitialized);
+    AdviseHugePages(out.data(), units * 2);
     qsizetype got = readInto(f, reinterpret_cast<char *>(out.data()), units * 2);
     if (got == units * 2) {
         rest = f.readAll(); // the odd last byte, or what was appended meanwhile
@@ -105,26 +109,58 @@ QString loadUtf16(const QString &fileName)
     return out;
 }
 
-// ANSI decoded block by block, so that the bytes are never held in full beside the text.
-QString loadAnsi(const QString &fileName)
+// Decodes the file from its current position block by block into one string sized for
+// the whole file, so that its bytes are never held in full beside the text.
+// decode(dest, bytes, n) writes at most n + 2 units and returns how many, or -1 to give up.
+template <class Decode>
+bool decodeBlocks(QFile &f, QString &out, Decode decode)
 {
-    QFile f(fileName);
-    openForReading(f);
-    QString out(qMax<qint64>(0, f.size()), Qt::Uninitialized);
+    out = QString(qMax<qint64>(0, f.size() - f.pos()) + 4, Qt::Uninitialized);
+    AdviseHugePages(out.data(), out.size() * sizeof(QChar));
     QByteArray block(BlockSize, Qt::Uninitialized);
-    qsizetype pos = 0;
+    qsizetype len = 0;
     for (;;) {
         const qsizetype n = readInto(f, block.data(), BlockSize);
         if (n == 0)
             break;
-        if (pos + n > out.size())
-            out.resize(qMax(pos + n, out.size() * 2));
-        decodeAnsiInto(reinterpret_cast<char16_t *>(out.data()) + pos,
-                       reinterpret_cast<const unsigned char *>(block.constData()), n);
-        pos += n;
+        if (len + n + 4 > out.size()) // the file grew meanwhile
+            out.resize(qMax(len + n + 4, out.size() * 2));
+        const qsizetype written = decode(reinterpret_cast<char16_t *>(out.data()) + len,
+                                         reinterpret_cast<const unsigned char *>(block.constData()), n);
+        if (written < 0)
+            return false;
+        len += written;
     }
-    out.truncate(pos);
+    out.truncate(len);
+    return true;
+}
+
+QString loadAnsi(const QString &fileName)
+{
+    QFile f(fileName);
+    openForReading(f);
+    QString out;
+    decodeBlocks(f, out, [](char16_t *d, const unsigned char *s, qsizetype n) {
+        decodeAnsiInto(d, s, n);
+        return n;
+    });
     return out;
+}
+
+// UTF-8 from the current position; strict gives up at the first invalid sequence,
+// otherwise invalid bytes become replacement characters.
+bool loadUtf8(QFile &f, bool strict, QString &out)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    TUtf8Checker checker;
+    const bool ok = decodeBlocks(f, out, [&](char16_t *d, const unsigned char *s, qsizetype n) {
+        const char *bytes = reinterpret_cast<const char *>(s);
+        if (strict && !checker.Feed(bytes, n))
+            return qsizetype(-1);
+        const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(d), QByteArrayView(bytes, n));
+        return qsizetype(end - reinterpret_cast<QChar *>(d));
+    });
+    return ok && (!strict || checker.Finish());
 }
 
 } // namespace
@@ -346,18 +382,21 @@ QString LoadTextFromFile(const QString &fileName, TFileTextType &textType)
         return loadUtf16(fileName);
     case fttRtf:
         return RtfToPlainText(readAll(fileName));
-    case fttUtf8:
-        return QString::fromUtf8(readAll(fileName));
+    case fttUtf8: {
+        QFile f(fileName);
+        openForReading(f);
+        QString out;
+        loadUtf8(f, false, out);
+        return out;
+    }
     case fttUtf8Bom: {
-        const QByteArray bytes = readAll(fileName);
-        if (!bytes.startsWith("\xEF\xBB\xBF")) // changed since it was looked at
-            return utf8OrAnsi(bytes);
-        TUtf8Checker checker;
-        const char *body = bytes.constData() + 3;
-        const qsizetype bodySize = bytes.size() - 3;
-        if (checker.Feed(body, bodySize) && checker.Finish())
-            return QString::fromUtf8(body, bodySize);
-        return utf8OrAnsi(bytes);
+        QFile f(fileName);
+        openForReading(f);
+        char mark[3];
+        QString out;
+        if (readInto(f, mark, 3) == 3 && std::memcmp(mark, "\xEF\xBB\xBF", 3) == 0 && loadUtf8(f, true, out))
+            return out;
+        return LoadUtf8OrAnsi(fileName);
     }
     case fttAnsi:
         return loadAnsi(fileName);
