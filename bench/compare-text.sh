@@ -40,7 +40,7 @@ mbs() { awk -v b="$1" -v s="$2" 'BEGIN { printf "%.1f", b / 1048576 / s }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b / a }'; }  # time of b / time of a
 
 printf '%-8s %7s | %8s %7s %6s %6s | %9s %6s | %9s %6s\n' kind size_MB ours_s MB/s peakMB peak/sz \
-  iconv>null ratio iconv>file ratio
+  'iconv>null' ratio 'iconv>file' ratio
 for kind in utf8 utf8bom ansi utf16; do
   f=$tmp/$kind.txt
   "$bin" --make "$kind" "$f" "$mb"
@@ -76,7 +76,8 @@ row() {
 }
 row "ours 1 MB" "$s1" "$bin" --read "$tmp/doc1.rtf"
 command -v pandoc >/dev/null && row "pandoc -t plain 1 MB" "$s1" pandoc -f rtf -t plain "$tmp/doc1.rtf"
-command -v unrtf >/dev/null && row "unrtf --text 1 MB" "$s1" unrtf --text "$tmp/doc1.rtf"
+# unrtf writes the pictures it finds into the current folder.
+command -v unrtf >/dev/null && (cd "$tmp" && row "unrtf --text 1 MB" "$s1" unrtf --text "$tmp/doc1.rtf")
 row "ours 20 MB" "$s20" "$bin" --read "$tmp/doc20.rtf"
 echo "(goal: >= 100 MB/s at both sizes; peak < 4x the file size above the program's base of"
 : >"$tmp/empty"
