@@ -14,7 +14,10 @@ namespace {
 const QString &scratch(const char *name)
 {
     static const QString dir = QDir::tempPath() + QStringLiteral("/fuzz_textfile_%1").arg(getpid());
-    static const bool made = QDir().mkpath(dir);
+    static const bool made = [] {
+        std::atexit([] { QDir(dir).removeRecursively(); });
+        return QDir().mkpath(dir);
+    }();
     static QString paths[2] = {dir + QStringLiteral("/in.txt"), dir + QStringLiteral("/out.txt")};
     (void)made;
     return paths[name[0] == 'o'];

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "KwRtfRef.h"
@@ -169,4 +171,27 @@ TEST(Rtf, SavedAndLoadedThroughTextFile)
     TFileTextType kind;
     EXPECT_EQ(LoadTextFromFile(path, kind), text);
     EXPECT_EQ(kind, fttRtf);
+}
+
+// What the writer makes must open in another word processor with the same text.
+TEST(Rtf, WriterOutputOpensInLibreOffice)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("Grüße aus München – „Zitat“ für 5 € \U0001F600 中文 Ā\r\n"
+                                        "{Klammern} und \\ Backslash \\par\r\n\tTab\r\n\r\nnach Leerzeile");
+    SaveTextToFile(dir.filePath(QStringLiteral("w.rtf")), text, fttRtf,
+                   TRtfFont{QStringLiteral("DejaVu Sans"), 14, true});
+    QProcess p;
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                      QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(),
+                      dir.filePath(QStringLiteral("w.rtf"))});
+    ASSERT_TRUE(p.waitForFinished(180000));
+    QString converted = QString::fromUtf8(tw::test::readFile(dir.filePath(QStringLiteral("w.txt"))));
+    if (converted.startsWith(QChar(0xFEFF)))
+        converted.remove(0, 1);
+    EXPECT_EQ(converted.toStdString(), (QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + u'\n').toStdString());
 }
