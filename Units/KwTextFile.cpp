@@ -23,8 +23,19 @@ const char16_t *ansiHigh()
 void decodeAnsiInto(char16_t *d, const unsigned char *s, qsizetype n)
 {
     const char16_t *high = ansiHigh();
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII are widened eight bytes at a time (the compiler vectorises this).
+        std::uint64_t w;
+        if (n - i >= 8 && (std::memcpy(&w, s + i, 8), (w & 0x8080808080808080ULL) == 0)) {
+            for (int k = 0; k < 8; ++k)
+                d[i + k] = s[i + k];
+            i += 8;
+            continue;
+        }
         d[i] = s[i] < 0x80 ? char16_t(s[i]) : high[s[i] - 0x80];
+        ++i;
+    }
 }
 
 void openForReading(QFile &f)
