@@ -2,121 +2,13 @@
 
 #include "KwCodePages.h"
 #include "KwMemory.h"
+#include "KwRtfKeywords.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
 namespace {
-
-enum TKind : std::uint8_t {
-    kNone,
-    kPar,       // paragraph mark: \par, \sect, \page
-    kLine,      // line break inside a paragraph
-    kTab,
-    kCell,
-    kRow,
-    kChar,      // a fixed character
-    kU,
-    kUc,
-    kBin,
-    kAnsiCpg,
-    kCharsetCp, // \ansi, \mac, \pc, \pca: code page in value
-    kDeff,
-    kF,
-    kFcharset,
-    kCpg,
-    kPlain,
-    kFontTable,
-    kSkipDest,  // destination whose content is not part of the text
-};
-
-struct TKeyword
-{
-    std::string_view Name;
-    TKind Kind;
-    int Value;
-};
-
-constexpr TKeyword Keywords[] = {
-    {"par", kPar, 0}, {"sect", kPar, 0}, {"page", kPar, 0}, {"line", kLine, 0},
-    {"tab", kTab, 0}, {"cell", kCell, 0}, {"nestcell", kCell, 0}, {"row", kRow, 0},
-    {"nestrow", kRow, 0},
-    {"emdash", kChar, 0x2014}, {"endash", kChar, 0x2013}, {"emspace", kChar, 0x2003},
-    {"enspace", kChar, 0x2002}, {"qmspace", kChar, 0x2005}, {"bullet", kChar, 0x2022},
-    {"lquote", kChar, 0x2018}, {"rquote", kChar, 0x2019}, {"ldblquote", kChar, 0x201C},
-    {"rdblquote", kChar, 0x201D}, {"zwj", kChar, 0x200D}, {"zwnj", kChar, 0x200C},
-    {"zwbo", kChar, 0x200B}, {"ltrmark", kChar, 0x200E}, {"rtlmark", kChar, 0x200F},
-    {"u", kU, 0}, {"uc", kUc, 0}, {"bin", kBin, 0},
-    {"ansicpg", kAnsiCpg, 0}, {"ansi", kCharsetCp, 1252}, {"mac", kCharsetCp, 10000},
-    {"pc", kCharsetCp, 437}, {"pca", kCharsetCp, 850},
-    {"deff", kDeff, 0}, {"f", kF, 0}, {"fcharset", kFcharset, 0}, {"cpg", kCpg, 0},
-    {"plain", kPlain, 0}, {"fonttbl", kFontTable, 0},
-    // Tables, document properties, pictures, objects, page furniture, field codes,
-    // list numbering (a rich edit keeps bullets and numbers out of the text) and
-    // other destinations whose text does not belong to the document's text.
-    {"colortbl", kSkipDest, 0}, {"stylesheet", kSkipDest, 0}, {"info", kSkipDest, 0},
-    {"pict", kSkipDest, 0}, {"object", kSkipDest, 0}, {"nonshppict", kSkipDest, 0},
-    {"header", kSkipDest, 0}, {"headerl", kSkipDest, 0}, {"headerr", kSkipDest, 0},
-    {"headerf", kSkipDest, 0}, {"footer", kSkipDest, 0}, {"footerl", kSkipDest, 0},
-    {"footerr", kSkipDest, 0}, {"footerf", kSkipDest, 0}, {"footnote", kSkipDest, 0},
-    {"annotation", kSkipDest, 0}, {"atnid", kSkipDest, 0}, {"atnauthor", kSkipDest, 0},
-    {"fldinst", kSkipDest, 0}, {"xe", kSkipDest, 0}, {"tc", kSkipDest, 0},
-    {"txe", kSkipDest, 0}, {"rxe", kSkipDest, 0}, {"pn", kSkipDest, 0},
-    {"pntext", kSkipDest, 0}, {"listtext", kSkipDest, 0}, {"listtable", kSkipDest, 0},
-    {"listoverridetable", kSkipDest, 0}, {"revtbl", kSkipDest, 0}, {"rsidtbl", kSkipDest, 0},
-    {"pgdsctbl", kSkipDest, 0}, {"filetbl", kSkipDest, 0}, {"template", kSkipDest, 0},
-    {"docvar", kSkipDest, 0}, {"themedata", kSkipDest, 0}, {"datastore", kSkipDest, 0},
-    {"colorschememapping", kSkipDest, 0}, {"latentstyles", kSkipDest, 0},
-    {"ftnsep", kSkipDest, 0}, {"ftnsepc", kSkipDest, 0}, {"ftncn", kSkipDest, 0},
-    {"aftnsep", kSkipDest, 0}, {"aftnsepc", kSkipDest, 0}, {"aftncn", kSkipDest, 0},
-    {"shpinst", kSkipDest, 0}, {"bkmkstart", kSkipDest, 0}, {"bkmkend", kSkipDest, 0},
-    {"generator", kSkipDest, 0}, {"userprops", kSkipDest, 0}, {"xmlnstbl", kSkipDest, 0},
-};
-
-// Open addressing over the keyword names; built once.
-class TKeywordTable
-{
-public:
-    TKeywordTable()
-    {
-        std::fill(std::begin(FSlots), std::end(FSlots), std::int16_t(-1));
-        for (int i = 0; i < int(std::size(Keywords)); ++i) {
-            unsigned h = Hash(Keywords[i].Name) & Mask;
-            while (FSlots[h] >= 0)
-                h = (h + 1) & Mask;
-            FSlots[h] = std::int16_t(i);
-        }
-    }
-
-    const TKeyword *Find(std::string_view name) const
-    {
-        for (unsigned h = Hash(name) & Mask;; h = (h + 1) & Mask) {
-            const int i = FSlots[h];
-            if (i < 0)
-                return nullptr;
-            if (Keywords[i].Name == name)
-                return &Keywords[i];
-        }
-    }
-
-private:
-    static constexpr unsigned Mask = 511;
-    static unsigned Hash(std::string_view s)
-    {
-        unsigned h = 2166136261u;
-        for (char c : s)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h ^ (h >> 9);
-    }
-    std::int16_t FSlots[Mask + 1];
-};
-
-const TKeywordTable &KeywordTable()
-{
-    static const TKeywordTable table;
-    return table;
-}
 
 // Bytes that end a run of plain text: '\\', '{', '}' and the control characters.
 struct TSpecial
@@ -244,9 +136,9 @@ const unsigned char *TRtfReader::ControlWord(const unsigned char *p)
     if (p < FEnd && *p == ' ')
         ++p;
 
-    const TKeyword *kw = word.size() <= 32 ? KeywordTable().Find(word) : nullptr;
-    const TKind kind = kw ? kw->Kind : kNone;
-    if (kind == kBin && hasParam && param > 0)
+    const TRtfKeyword *kw = word.size() <= 32 ? FindRtfKeyword(word) : nullptr;
+    const TRtfKind kind = kw ? kw->Kind : rkNone;
+    if (kind == rkBin && hasParam && param > 0)
         p += std::min<std::int64_t>(param, FEnd - p); // binary data, whatever group it is in
 
     TGroup &g = Top();
@@ -255,13 +147,13 @@ const unsigned char *TRtfReader::ControlWord(const unsigned char *p)
     g.AtStart = false;
     const int intParam = int(std::clamp<std::int64_t>(param, INT32_MIN, INT32_MAX));
     if (g.Dest == dFontTable) {
-        if (kind == kF)
+        if (kind == rkF)
             g.Font = intParam;
-        else if (kind == kFcharset)
+        else if (kind == rkFcharset)
             FFonts[g.Font].Charset = intParam;
-        else if (kind == kCpg)
+        else if (kind == rkCpg)
             FFonts[g.Font].CodePage = intParam;
-        else if (kind == kSkipDest)
+        else if (kind == rkSkipDest)
             g.Dest = dSkip;
         return p;
     }
@@ -330,16 +222,16 @@ void TRtfReader::Keyword(int kind, int value, bool hasParam, std::int64_t param)
     // Destinations only count inside the document's own group.
     const bool nested = FStack.size() > 2;
     switch (kind) {
-    case kPar:
+    case rkPar:
         PutBreak(true);
         break;
-    case kLine:
+    case rkLine:
         PutBreak(false);
         break;
-    case kTab:
+    case rkTab:
         Put(u'\t');
         break;
-    case kCell:
+    case rkCell:
         // A paragraph mark right before the end of a cell belongs to the cell.
         if (FLen == FLastParaEnd && FLen >= 2) {
             FLen -= 2;
@@ -348,7 +240,7 @@ void TRtfReader::Keyword(int kind, int value, bool hasParam, std::int64_t param)
         Put(u'\t');
         FLastCellEnd = FLen;
         break;
-    case kRow:
+    case rkRow:
         // Cells are separated by tabs; the last cell's tab gives way to the line break.
         if (FLen == FLastCellEnd && FLen > 0) {
             --FLen;
@@ -356,42 +248,42 @@ void TRtfReader::Keyword(int kind, int value, bool hasParam, std::int64_t param)
         }
         PutBreak(true);
         break;
-    case kChar:
+    case rkChar:
         Put(char16_t(value));
         break;
-    case kU:
+    case rkU:
         if (hasParam) {
             PutUnicode(param);
             FFallback = g.Uc;
         }
         break;
-    case kUc:
+    case rkUc:
         g.Uc = std::max(0, intParam);
         break;
-    case kAnsiCpg:
+    case rkAnsiCpg:
         SetDocCodePage(intParam);
         break;
-    case kCharsetCp:
+    case rkCharsetCp:
         SetDocCodePage(value);
         break;
-    case kDeff:
+    case rkDeff:
         FDefFont = intParam;
         if (g.Font < 0)
             g.Table = TableForFont(-1);
         break;
-    case kF:
+    case rkF:
         g.Font = intParam;
         g.Table = TableForFont(g.Font);
         break;
-    case kPlain:
+    case rkPlain:
         g.Font = -1;
         g.Table = TableForFont(-1);
         break;
-    case kFontTable:
+    case rkFontTable:
         if (nested)
             g.Dest = dFontTable;
         break;
-    case kSkipDest:
+    case rkSkipDest:
         if (nested)
             g.Dest = dSkip;
         break;

@@ -12,12 +12,12 @@ mb=${TEXT_MB:-100}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# "SECONDS PEAK_MB" of a command (output discarded): the best of three runs in CPU time
+# "SECONDS PEAK_MB" of a command (output discarded): the best of five runs in CPU time
 # (user + system; on a shared machine steadier than the wall clock) and the largest
 # resident size. Without /usr/bin/time: wall clock, peak from /proc while it runs.
 measure() {
   local best="" peak=0 t m
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     if [[ -x /usr/bin/time ]]; then
       /usr/bin/time -o "$tmp/time" -f '%U %S %M' "$@" >/dev/null 2>&1
       read -r t m < <(awk '{ print $1 + $2, $3 / 1024 }' "$tmp/time")

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and fuzzes one of them.
-#   fuzz/run-fuzz.sh NAME [SECONDS]    e.g. fuzz/run-fuzz.sh textfile 600
+#   fuzz/run-fuzz.sh NAME [SECONDS [LIBFUZZER-OPTIONS...]]    e.g. fuzz/run-fuzz.sh textfile 600
 # Crash inputs land in fuzz/regressions/NAME/. fuzz/corpus/NAME/ holds the seeds and is
 # only read; what the fuzzer finds on its way stays in build-fuzz/corpus/NAME/.
 # fuzz/NAME.dict, when present, is handed to the fuzzer as its dictionary.
@@ -14,5 +14,6 @@ mkdir -p "fuzz/corpus/$name" "fuzz/regressions/$name" "build-fuzz/corpus/$name"
 args=(-max_total_time="$secs" -artifact_prefix="fuzz/regressions/$name/" -rss_limit_mb=4096
       -print_final_stats=1)
 [[ -f "fuzz/$name.dict" ]] && args+=(-dict="fuzz/$name.dict")
+args+=("${@:3}")
 exec "build-fuzz/fuzz/fuzz_$name" "${args[@]}" "build-fuzz/corpus/$name" "fuzz/corpus/$name" \
   "fuzz/regressions/$name"
