@@ -111,26 +111,33 @@ bool IsUtf8Stream(QIODevice &stream, bool &sawMultiByte)
     return ok && checker.Finish();
 }
 
-TFileTextType FileTextType(const QString &fileName)
+namespace {
+
+// Opens the file and decides its kind from the first 64 KiB where they suffice. Returns
+// false when the sample holds high bytes, so that the whole file decides between UTF-8
+// and ANSI; the file is then open at position 0. Failures give fttNone.
+bool kindFromSample(const QString &fileName, QFile &f, TFileTextType &kind)
 {
+    kind = fttNone;
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
-        return fttNone;
-    QFile f(fileName);
+        return true;
+    f.setFileName(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        return fttNone;
+        return true;
     const QByteArray sample = f.read(SampleSize);
     if (f.error() != QFileDevice::NoError)
-        return fttNone;
+        return true;
+    kind = fttAnsi;
     const qsizetype L = sample.size();
     if (L == 0)
-        return fttAnsi;
+        return true;
     const auto *s = reinterpret_cast<const unsigned char *>(sample.constData());
     if (L >= 4 && s[0] == 0x7B && s[1] == 0x5C && s[2] == 0x72 && s[3] == 0x74)
-        return fttRtf;
+        return kind = fttRtf, true;
     if (L >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
-        return fttUtf8Bom;
+        return kind = fttUtf8Bom, true;
     if (L >= 2 && ((s[0] == 0xFF && s[1] == 0xFE) || (s[0] == 0xFE && s[1] == 0xFF)))
-        return fttUnicode;
+        return kind = fttUnicode, true;
 
     qsizetype z = 0, ze = 0, zo = 0;
     for (qsizetype i = 0; i < L; ++i) {
@@ -141,19 +148,28 @@ TFileTextType FileTextType(const QString &fileName)
     }
     const qsizetype t = (z * 7) / 10;
     if (L >= 32 && z > L / 10 && (ze > t || zo > t))
-        return fttUnicode;
+        return kind = fttUnicode, true;
 
-    if (HasHighByte(sample)) {
-        if (!f.seek(0))
-            return fttNone;
-        bool sawMulti = false;
-        const bool valid = IsUtf8Stream(f, sawMulti);
-        if (f.error() != QFileDevice::NoError)
-            return fttNone;
-        if (valid && sawMulti)
-            return fttUtf8;
-    }
-    return fttAnsi;
+    if (!HasHighByte(sample))
+        return true;
+    if (!f.seek(0))
+        return kind = fttNone, true;
+    return false;
+}
+
+} // namespace
+
+TFileTextType FileTextType(const QString &fileName)
+{
+    QFile f;
+    TFileTextType kind;
+    if (kindFromSample(fileName, f, kind))
+        return kind;
+    bool sawMulti = false;
+    const bool valid = IsUtf8Stream(f, sawMulti);
+    if (f.error() != QFileDevice::NoError)
+        return fttNone;
+    return valid && sawMulti ? fttUtf8 : fttAnsi;
 }
 
 QString DecodeAnsi(const QByteArray &bytes)
@@ -223,7 +239,26 @@ QString LoadTextFromFile(const QString &fileName)
 
 QString LoadTextFromFile(const QString &fileName, TFileTextType &textType)
 {
-    textType = FileTextType(fileName);
+    {
+        QFile f;
+        if (!kindFromSample(fileName, f, textType)) {
+            // The check of the whole file as UTF-8 and its decoding in one pass: valid
+            // means fttUtf8 and this text, invalid means fttAnsi, as FileTextType decides.
+            QString out;
+            bool valid = false, sawMulti = false;
+            try {
+                valid = DecodeUtf8Rest(f, true, out, &sawMulti);
+            } catch (const ETextFileError &) {
+                textType = fttNone;
+                throw ETextFileError(QStringLiteral("FileTextType konnte nicht ermittelt werden."));
+            }
+            if (valid && sawMulti) {
+                textType = fttUtf8;
+                return out;
+            }
+            textType = fttAnsi;
+        }
+    }
     switch (textType) {
     case fttNone:
         throw ETextFileError(QStringLiteral("FileTextType konnte nicht ermittelt werden."));

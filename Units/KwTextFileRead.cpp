@@ -165,7 +165,7 @@ QString LoadAnsiFile(const QString &fileName)
 
 // UTF-8 from the current position; strict gives up at the first invalid sequence,
 // otherwise invalid bytes become replacement characters.
-bool DecodeUtf8Rest(QFile &f, bool strict, QString &out)
+bool DecodeUtf8Rest(QFile &f, bool strict, QString &out, bool *sawMultiByte)
 {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     TUtf8Checker checker;
@@ -176,6 +176,8 @@ bool DecodeUtf8Rest(QFile &f, bool strict, QString &out)
         const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(d), QByteArrayView(bytes, n));
         return qsizetype(end - reinterpret_cast<QChar *>(d));
     });
+    if (sawMultiByte)
+        *sawMultiByte = checker.SawMultiByte();
     return ok && (!strict || checker.Finish());
 }
 

@@ -22,5 +22,6 @@ QByteArray ReadWholeFile(const QString &fileName);
 QString LoadUtf16File(const QString &fileName);
 QString LoadAnsiFile(const QString &fileName);
 // UTF-8 from the current position: strict gives up (false) at the first invalid sequence,
-// otherwise invalid bytes become replacement characters.
-bool DecodeUtf8Rest(QFile &f, bool strict, QString &out);
+// otherwise invalid bytes become replacement characters. sawMultiByte, when given, tells
+// whether a byte of 0x80 or more occurred (strict only).
+bool DecodeUtf8Rest(QFile &f, bool strict, QString &out, bool *sawMultiByte = nullptr);

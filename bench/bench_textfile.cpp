@@ -113,15 +113,24 @@ QString BenchFile(const QString &kind, qsizetype bytes)
 
 const char *const Kinds[] = {"ascii", "utf8", "utf8bom", "ansi", "utf16", "utf16nomark", "rtf"};
 
+void BM_FileTextType(benchmark::State &state)
+{
+    const QString kind = QString::fromLatin1(Kinds[state.range(0)]);
+    const QString path = BenchFile(kind, 8 << 20);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FileTextType(path));
+    state.SetLabel(kind.toStdString());
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_FileTextType)->DenseRange(0, int(std::size(Kinds)) - 1)->Unit(benchmark::kMillisecond);
+
+// What every caller does: the kind is found out on the way.
 void BM_LoadTextFromFile(benchmark::State &state)
 {
     const QString kind = QString::fromLatin1(Kinds[state.range(0)]);
     const QString path = BenchFile(kind, 8 << 20);
-    for (auto _ : state) {
-        const TFileTextType t = FileTextType(path);
-        benchmark::DoNotOptimize(t);
+    for (auto _ : state)
         benchmark::DoNotOptimize(LoadTextFromFile(path));
-    }
     state.SetLabel(kind.toStdString());
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
 }
