@@ -308,3 +308,40 @@ void SaveTextToFile(const QString &fileName, const QString &text, TFileTextType 
     if (f.write(bytes) != bytes.size() || !f.flush())
         throw ETextFileError(f.errorString());
 }
+
+void ReadFileBlocks(const QString &fileName, const std::function<bool(const char *, qsizetype)> &sink)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ETextFileError(f.errorString());
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(block.data(), block.size());
+        if (n < 0)
+            throw ETextFileError(f.errorString());
+        if (n == 0 || !sink(block.constData(), n))
+            return;
+    }
+}
+
+TTextFileWriter::TTextFileWriter(const QString &fileName)
+    : FFile(std::make_unique<QFile>(fileName))
+{
+    if (!FFile->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw ETextFileError(FFile->errorString());
+}
+
+TTextFileWriter::~TTextFileWriter() = default;
+
+void TTextFileWriter::Write(const QByteArray &bytes)
+{
+    if (FFile->write(bytes) != bytes.size())
+        throw ETextFileError(FFile->errorString());
+}
+
+void TTextFileWriter::Close()
+{
+    if (!FFile->flush())
+        throw ETextFileError(FFile->errorString());
+    FFile->close();
+}

@@ -3,11 +3,14 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "KwRtfRef.h"
 
+class QFile;
 class QIODevice;
 
 enum TFileTextType : std::uint8_t {
@@ -70,3 +73,21 @@ private:
 // Windows-1252, the code page that stands for "ANSI".
 QString DecodeAnsi(const QByteArray &bytes);
 QByteArray EncodeAnsi(const QString &text);
+
+// Large files piece by piece, for callers that convert a text without holding it
+// whole. ReadFileBlocks hands the raw bytes to sink block by block until sink
+// returns false; TTextFileWriter writes bytes as SaveTextToFile would in one go.
+// Both raise ETextFileError.
+void ReadFileBlocks(const QString &fileName, const std::function<bool(const char *, qsizetype)> &sink);
+
+class TTextFileWriter
+{
+public:
+    explicit TTextFileWriter(const QString &fileName);
+    ~TTextFileWriter();
+    void Write(const QByteArray &bytes);
+    void Close();
+
+private:
+    std::unique_ptr<QFile> FFile;
+};

@@ -1,0 +1,231 @@
+#pragma once
+// The cleaning and the breaking of the converter in one pass, for UTF-16 code
+// units (char16_t, into a QString) or UTF-8 bytes (char, into a QByteArray).
+//
+// A source line ends at CR, LF, VT or FF. Its characters of code 32 or less are
+// held back (TAB as a space, runs of spaces as one) until a visible character
+// follows in the same line, so that every line is trimmed before the breaker
+// sees it; empty lines produce nothing.
+//
+// The current piece is written straight into the output; when it reaches
+// breite + 1 characters it is cut at the last space among its first breite
+// characters (not the first one), otherwise after breite characters, and the
+// rest is carried over. Widths count UTF-16 code units; in UTF-8 a character of
+// one to three bytes is one unit (the caller keeps four-byte characters out).
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+template <typename C>
+class TZeilenbrecher
+{
+public:
+    using TPuffer = std::conditional_t<std::is_same_v<C, char16_t>, QString, QByteArray>;
+
+    TZeilenbrecher(qsizetype schaetzung, int breite, const C *titel, qsizetype titelLaenge, bool verdoppelnS)
+        : FBreite(breite), FVerdoppelnS(verdoppelnS)
+    {
+        FOut.resize(std::max<qsizetype>(schaetzung, titelLaenge + 64));
+        FP = reinterpret_cast<C *>(FOut.data());
+        FCap = FOut.size();
+        Platz(titelLaenge + 2);
+        std::memcpy(FP, titel, size_t(titelLaenge) * sizeof(C));
+        FLen = titelLaenge;
+        ZeilenendeSchreiben();
+        FStueckAnfang = FLen;
+    }
+
+    static bool IstLeer(C c) { return std::make_unsigned_t<C>(c) <= 32; }
+    static bool IstZeilenende(C c) { return c == 13 || c == 10 || c == 11 || c == 12; }
+
+    void Verarbeiten(const C *s, qsizetype n)
+    {
+        qsizetype i = 0;
+        while (i < n) {
+            if (FLauf.empty())
+                i = Schnell(s, i, n);
+            if (i < n)
+                Einzeln(s[i++]);
+        }
+    }
+
+    // Ends the text; the output holds the title and every finished piece.
+    void Beenden()
+    {
+        ZeileBeenden();
+        FLauf.clear();
+    }
+
+    bool StueckS() const { return FStueckS; }
+
+    // The output of finished pieces (with the title); the current piece stays.
+    TPuffer Abholen()
+    {
+        TPuffer fertig(reinterpret_cast<const typename TPuffer::value_type *>(FP), FStueckAnfang);
+        const qsizetype offen = FLen - FStueckAnfang;
+        std::memmove(FP, FP + FStueckAnfang, size_t(offen) * sizeof(C));
+        FLen = offen;
+        FStueckAnfang = 0;
+        return fertig;
+    }
+
+    // The whole output after Beenden; the breaker is empty afterwards.
+    TPuffer Ergebnis()
+    {
+        FOut.resize(FLen);
+        if (FCap - FLen > FLen / 8)
+            FOut.squeeze();
+        FP = nullptr;
+        FCap = FLen = FStueckAnfang = 0;
+        return std::move(FOut);
+    }
+
+private:
+    static bool Zaehlt(C c)
+    {
+        if constexpr (std::is_same_v<C, char>)
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        else
+            return true;
+    }
+
+    // The common case in locals (stores through char * may alias every member):
+    // visible characters and single spaces between them, while the piece has
+    // room. Returns where the character-by-character way has to go on.
+    qsizetype Schnell(const C *s, qsizetype i, qsizetype n)
+    {
+        C *const p = FP;
+        const qsizetype anfang = FStueckAnfang, breite = FBreite, cap = FCap;
+        qsizetype len = FLen, zahl = FZahl, za = FZeichenAnfang, leer = FLetztesLeer;
+        for (; i < n && zahl < breite && len < cap; ++i) {
+            const C c = s[i];
+            if (!IstLeer(c)) {
+                p[len++] = c;
+                if (Zaehlt(c)) {
+                    za = len - 1 - anfang;
+                    ++zahl;
+                }
+            } else if (c == 32 && len > anfang && i + 1 < n && !IstLeer(s[i + 1])) {
+                za = leer = len - anfang;
+                p[len++] = c;
+                ++zahl;
+            } else {
+                break;
+            }
+        }
+        FLen = len;
+        FZahl = zahl;
+        FZeichenAnfang = za;
+        FLetztesLeer = leer;
+        return i;
+    }
+
+    void Einzeln(C c)
+    {
+        if (!IstLeer(c)) {
+            if (!FLauf.empty())
+                LaufAusgeben();
+            Zeichen(c);
+        } else if (IstZeilenende(c)) {
+            ZeileBeenden();
+            FLauf.clear();
+        } else if (FLen > FStueckAnfang) {
+            const C z = c == 9 ? C(32) : c;
+            if (z != 32 || FLauf.empty() || FLauf.back() != 32)
+                FLauf.push_back(z);
+        }
+    }
+
+    void Platz(qsizetype n)
+    {
+        if (FLen + n <= FCap)
+            return;
+        FCap = std::max(FLen + n, FCap + FCap / 2);
+        FOut.resize(FCap);
+        FP = reinterpret_cast<C *>(FOut.data());
+    }
+
+    void ZeilenendeSchreiben()
+    {
+        Platz(2);
+        FP[FLen++] = 13;
+        FP[FLen++] = 10;
+    }
+
+    void LaufAusgeben()
+    {
+        for (const C c : FLauf)
+            Zeichen(c);
+        FLauf.clear();
+    }
+
+    void Zeichen(C c)
+    {
+        if (FLen == FStueckAnfang && IstLeer(c))
+            return;
+        Platz(1);
+        FP[FLen++] = c;
+        if (!Zaehlt(c))
+            return;
+        const qsizetype n = FZahl++;
+        FZeichenAnfang = FLen - 1 - FStueckAnfang;
+        if (c == 32 && n < FBreite)
+            FLetztesLeer = FZeichenAnfang;
+        if (FZahl > FBreite)
+            Schneiden();
+    }
+
+    void Schneiden()
+    {
+        const qsizetype k = FLetztesLeer;
+        qsizetype ende = k >= 1 ? k : FZeichenAnfang;
+        const qsizetype rest = k >= 1 ? k + 1 : FZeichenAnfang;
+        C uebertrag[3 * 1000];
+        const qsizetype restLaenge = FLen - FStueckAnfang - rest;
+        std::memcpy(uebertrag, FP + FStueckAnfang + rest, size_t(restLaenge) * sizeof(C));
+        while (ende > 0 && IstLeer(FP[FStueckAnfang + ende - 1]))
+            --ende;
+        FLen = FStueckAnfang + ende;
+        StueckAbschliessen();
+        for (qsizetype i = 0; i < restLaenge; ++i)
+            Zeichen(uebertrag[i]);
+    }
+
+    void ZeileBeenden()
+    {
+        if (FLen > FStueckAnfang)
+            StueckAbschliessen();
+    }
+
+    void StueckAbschliessen()
+    {
+        const qsizetype n = FLen - FStueckAnfang;
+        ZeilenendeSchreiben();
+        if (FVerdoppelnS) {
+            Platz(n + 2);
+            std::memcpy(FP + FLen, FP + FStueckAnfang, size_t(n) * sizeof(C));
+            FLen += n;
+            ZeilenendeSchreiben();
+        }
+        FStueckAnfang = FLen;
+        FZahl = 0;
+        FLetztesLeer = -1;
+        FStueckS = true;
+    }
+
+    const qsizetype FBreite;
+    const bool FVerdoppelnS;
+    TPuffer FOut;
+    C *FP = nullptr;
+    qsizetype FLen = 0;
+    qsizetype FCap = 0;
+    qsizetype FStueckAnfang = 0;
+    qsizetype FZahl = 0;         // characters in the current piece
+    qsizetype FZeichenAnfang = 0; // offset of its last character in the piece
+    qsizetype FLetztesLeer = -1;  // offset of its last space among the first FBreite characters
+    std::basic_string<C> FLauf;   // held-back run of characters of code 32 or less
+    bool FStueckS = false;
+};
