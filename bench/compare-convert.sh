@@ -40,43 +40,44 @@ awk 'BEGIN {
   print line
 }' > "$WORK/1mb.txt"
 
-now() { date +%s.%N; }
-# best_of REPS CMD... : best wall time in seconds
+# best_of REPS OUT CMD... : "wall cpu" (seconds) of the run with the least CPU
+# time (user + system); on a busy machine CPU time is the steadier figure.
 best_of() {
-  local reps=$1; shift
-  local best=999999 t0 t1 d
+  local reps=$1 out=$2; shift 2
+  local best="" wall user sys cpu bestcpu=999999
+  local TIMEFORMAT='%3R %3U %3S'
   for ((r = 0; r < reps; r++)); do
-    t0=$(now); "$@"; t1=$(now)
-    d=$(echo "$t1 - $t0" | bc -l)
-    if (($(echo "$d < $best" | bc -l))); then best=$d; fi
+    read -r wall user sys < <({ time "$@" >"$out"; } 2>&1 | tail -1)
+    cpu=$(echo "$user + $sys" | bc -l)
+    if (($(echo "$cpu < $bestcpu" | bc -l))); then bestcpu=$cpu; best="$wall $cpu"; fi
   done
   echo "$best"
 }
 
-ours() { "$CLI" umwandeln --breite 60 --titel Benchmark --format utf8 "$1" "$WORK/ours.out"; }
-fold_s() { fold -s -w 60 "$1" >"$WORK/fold.out"; }
-fmt_w() { fmt -w 60 "$1" >"$WORK/fmt.out"; }
+rate() { if (($(echo "$2 > 0" | bc -l))); then echo "$1 / $2" | bc -l; else echo 0; fi; }
 
-printf '%-8s %-28s %10s %10s\n' "Größe" "Programm" "s (best)" "MB/s"
+printf '%-8s %-24s %9s %9s %10s %10s\n' "Größe" "Programm" "s Uhr" "s CPU" "MB/s Uhr" "MB/s CPU"
 for mb in "${SIZES[@]}"; do
   IN=$WORK/in-$mb.txt
   : >"$IN"
   for ((i = 0; i < mb; i++)); do cat "$WORK/1mb.txt" >>"$IN"; done
   bytes=$(stat -c %s "$IN")
   mbytes=$(echo "$bytes / 1048576" | bc -l)
-  reps=$((mb >= 50 ? 3 : 20))
+  reps=$((mb >= 50 ? 5 : 20))
   cat "$IN" >/dev/null # warm the page cache
-  t_ours=$(best_of $reps ours "$IN")
-  t_fold=$(best_of $reps fold_s "$IN")
-  t_fmt=$(best_of $reps fmt_w "$IN")
-  for row in "tastwerk-cli umwandeln:$t_ours" "fold -s -w 60:$t_fold" "fmt -w 60:$t_fmt"; do
-    t=${row##*:}
-    printf '%-8s %-28s %10.3f %10.1f\n' "${mb} MB" "${row%%:*}" "$t" "$(echo "$mbytes / $t" | bc -l)"
+  read -r w_ours c_ours <<<"$(best_of $reps /dev/null \
+    "$CLI" umwandeln --breite 60 --titel Benchmark --format utf8 "$IN" "$WORK/ours.out")"
+  read -r w_fold c_fold <<<"$(best_of $reps "$WORK/fold.out" fold -s -w 60 "$IN")"
+  read -r w_fmt c_fmt <<<"$(best_of $reps "$WORK/fmt.out" fmt -w 60 "$IN")"
+  kb_ours=$(/usr/bin/time -f %M "$CLI" umwandeln --breite 60 --titel Benchmark --format utf8 "$IN" "$WORK/ours.out" 2>&1 >/dev/null | tail -1)
+  for row in "tastwerk-cli umwandeln:$w_ours:$c_ours" "fold -s -w 60:$w_fold:$c_fold" "fmt -w 60:$w_fmt:$c_fmt"; do
+    IFS=: read -r name w c <<<"$row"
+    printf '%-8s %-24s %9.3f %9.3f %10.1f %10.1f\n' "${mb} MB" "$name" "$w" "$c" \
+      "$(rate "$mbytes" "$w")" "$(rate "$mbytes" "$c")"
   done
-  peak_kb=$(/usr/bin/time -f %M "$CLI" umwandeln --breite 60 --titel Benchmark --format utf8 "$IN" "$WORK/ours.out" 2>&1 >/dev/null | tail -1)
-  printf '%-8s Geschwindigkeit gegen fold -s: %.2fx, gegen fmt: %.2fx\n' "${mb} MB" \
-    "$(echo "$t_fold / $t_ours" | bc -l)" "$(echo "$t_fmt / $t_ours" | bc -l)"
+  printf '%-8s Tempo gegen fold -s: %.2fx (Uhr), %.2fx (CPU); gegen fmt: %.2fx (Uhr), %.2fx (CPU)\n' "${mb} MB" \
+    "$(rate "$w_fold" "$w_ours")" "$(rate "$c_fold" "$c_ours")" "$(rate "$w_fmt" "$w_ours")" "$(rate "$c_fmt" "$c_ours")"
   printf '%-8s Spitzenspeicher tastwerk-cli: %.1f MB = %.2fx der Eingabe\n' "${mb} MB" \
-    "$(echo "$peak_kb / 1024" | bc -l)" "$(echo "$peak_kb * 1024 / $bytes" | bc -l)"
+    "$(echo "$kb_ours / 1024" | bc -l)" "$(echo "$kb_ours * 1024 / $bytes" | bc -l)"
   rm -f "$IN"
 done
