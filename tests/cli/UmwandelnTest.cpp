@@ -1,4 +1,5 @@
 // tastwerk-cli umwandeln, run as teachers run it.
+#include "DateiC.h"
 #include "KwRtfRef.h"
 #include "KwTextFile.h"
 #include "TestSupport.h"
@@ -66,6 +67,24 @@ TEST(CliUmwandeln, JedeKodierungDerEingabe)
         const TLauf l = Umwandeln({"--breite", "12", "--titel", " Test ", "--verdoppeln", ein, aus});
         ASSERT_EQ(l.Code, 0) << e.name << l.Fehler.toStdString();
         EXPECT_EQ(tw::test::readFile(aus), Zeilen(Erwartet).toUtf8()) << e.name;
+    }
+}
+
+// With doubling every piece becomes a pair whose A and B lines are equal.
+TEST(CliUmwandeln, ErgebnisIstTrainingsdatei)
+{
+    QTemporaryDir dir;
+    const QString ein = tw::test::writeFile(dir, "ein.txt", Quelle.toUtf8());
+    for (const char *format : {"utf8", "unicode", "ansi"}) {
+        const QString aus = dir.filePath(QStringLiteral("kurs-%1.txt").arg(format));
+        ASSERT_EQ(Umwandeln({"--breite", "12", "--titel", "Kurs 1", "--verdoppeln", "--format", format, ein, aus}).Code, 0);
+        TDatei datei(aus);
+        EXPECT_EQ(datei.Titel, "Kurs 1");
+        ASSERT_EQ(datei.Count(), 4) << format;
+        for (int i = 0; i < datei.Count(); ++i)
+            EXPECT_EQ(datei.Get(i).A, datei.Get(i).B);
+        EXPECT_EQ(datei.Get(2).A, "noch eine");
+        EXPECT_EQ(datei.Get(3).B, "Zeile");
     }
 }
 
