@@ -4,7 +4,17 @@
 
 namespace {
 
-inline qsizetype FolgeLaenge(unsigned char b) { return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4; }
+// Length of the sequence a lead byte starts, 0 for a byte that cannot start one.
+inline qsizetype FolgeLaenge(unsigned char b)
+{
+    if (b >= 0xC2 && b <= 0xDF)
+        return 2;
+    if (b >= 0xE0 && b <= 0xEF)
+        return 3;
+    if (b >= 0xF0 && b <= 0xF4)
+        return 4;
+    return 0;
+}
 
 TZeilenbrecher<char> Brecher(int breite, const QByteArray &titel, bool verdoppelnS)
 {
@@ -21,68 +31,87 @@ TUtf8Umwandler::TUtf8Umwandler(int breite, const QString &titel, bool verdoppeln
 
 bool TUtf8Umwandler::Verarbeiten(const char *data, qsizetype n)
 {
-    if (FAbbruchS)
+    if (FAbbruch != KeinAbbruch)
         return false;
-    const auto *d = reinterpret_cast<const unsigned char *>(data);
+    const auto *u = reinterpret_cast<const unsigned char *>(data);
+    qsizetype i = 0;
     // First complete a character cut off by the previous block.
     if (FRestLaenge > 0) {
-        const qsizetype fehlt = std::min(n, FolgeLaenge(static_cast<unsigned char>(FRest[0])) - FRestLaenge);
-        std::memcpy(FRest + FRestLaenge, data, size_t(fehlt));
-        FRestLaenge += fehlt;
-        data += fehlt, d += fehlt, n -= fehlt;
-        if (FRestLaenge < FolgeLaenge(static_cast<unsigned char>(FRest[0])))
+        const qsizetype soll = FolgeLaenge(FRest[0]);
+        while (FRestLaenge < soll && i < n)
+            FRest[FRestLaenge++] = u[i++];
+        if (FRestLaenge < soll)
             return true;
-        Teil(FRest, FRestLaenge);
         FRestLaenge = 0;
-        if (FAbbruchS)
-            return false;
+        Folge(FRest, soll);
     }
-    // Hold back a character cut off at the end of this block.
-    qsizetype ende = n;
-    for (qsizetype p = n - 1; p >= 0 && p >= n - 3; --p) {
-        if ((d[p] & 0xC0) != 0x80) {
-            if (p + FolgeLaenge(d[p]) > n)
-                ende = p;
+    while (FAbbruch == KeinAbbruch && i < n) {
+        i += FBrecher.BisNichtAscii(data + i, n - i);
+        if (i >= n)
             break;
+        const qsizetype soll = FolgeLaenge(u[i]);
+        if (soll == 0) {
+            FAbbruch = KeinUtf8;
+        } else if (i + soll > n) {
+            FRestLaenge = n - i;
+            std::memcpy(FRest, u + i, size_t(FRestLaenge));
+            i = n;
+        } else {
+            Folge(u + i, soll);
+            i += soll;
         }
     }
-    Teil(data, ende);
-    if (FAbbruchS)
-        return false;
-    FRestLaenge = n - ende;
-    std::memcpy(FRest, data + ende, size_t(FRestLaenge));
-    return true;
+    return FAbbruch == KeinAbbruch;
 }
 
-// Whole characters only: „ and “ become ", … becomes three full stops.
-void TUtf8Umwandler::Teil(const char *s, qsizetype n)
+// One multi-byte character, checked as the file type detection checks it;
+// „ and “ become ", … becomes three full stops.
+void TUtf8Umwandler::Folge(const unsigned char *u, qsizetype laenge)
 {
-    const auto *u = reinterpret_cast<const unsigned char *>(s);
-    qsizetype a = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (u[i] < 0xE2)
-            continue;
-        if (u[i] >= 0xF0) {
-            FAbbruchS = true;
+    for (qsizetype k = 1; k < laenge; ++k) {
+        if ((u[k] & 0xC0) != 0x80) {
+            FAbbruch = KeinUtf8;
             return;
         }
-        if (u[i] == 0xE2 && u[i + 1] == 0x80 && (u[i + 2] == 0x9E || u[i + 2] == 0x9C || u[i + 2] == 0xA6)) {
-            FBrecher.Verarbeiten(s + a, i - a);
-            FBrecher.Verarbeiten(u[i + 2] == 0xA6 ? "..." : "\"", u[i + 2] == 0xA6 ? 3 : 1);
-            i += 2;
-            a = i + 1;
-        }
     }
-    FBrecher.Verarbeiten(s + a, n - a);
+    if (laenge == 4) {
+        const bool gueltigS = !(u[0] == 0xF0 && u[1] < 0x90) && !(u[0] == 0xF4 && u[1] > 0x8F);
+        FAbbruch = gueltigS ? AusserhalbBmp : KeinUtf8;
+        return;
+    }
+    if (laenge == 3 && ((u[0] == 0xE0 && u[1] < 0xA0) || (u[0] == 0xED && u[1] > 0x9F))) {
+        FAbbruch = KeinUtf8;
+        return;
+    }
+    FMehrbyteS = true;
+    if (u[0] == 0xE2 && u[1] == 0x80 && (u[2] == 0x9E || u[2] == 0x9C))
+        FBrecher.Verarbeiten("\"", 1);
+    else if (u[0] == 0xE2 && u[1] == 0x80 && u[2] == 0xA6)
+        FBrecher.Verarbeiten("...", 3);
+    else
+        FBrecher.Sichtbar(reinterpret_cast<const char *>(u), laenge);
 }
 
-QByteArray TUtf8Umwandler::Abholen()
+QByteArrayView TUtf8Umwandler::Fertig() const
 {
-    return FBrecher.StueckS() ? FBrecher.Abholen() : QByteArray();
+    if (FAbbruch != KeinAbbruch || !FBrecher.StueckS())
+        return {};
+    const std::string_view fertig = FBrecher.Fertig();
+    return QByteArrayView(fertig.data(), qsizetype(fertig.size()));
+}
+
+void TUtf8Umwandler::FertigVerwerfen()
+{
+    if (FBrecher.StueckS())
+        FBrecher.FertigVerwerfen();
 }
 
 QByteArray TUtf8Umwandler::Beenden()
 {
+    if (FAbbruch == KeinAbbruch && (FRestLaenge > 0 || !(FMehrbyteS || FBrecher.MehrbyteS())))
+        FAbbruch = KeinUtf8;
+    if (FAbbruch != KeinAbbruch)
+        return {};
     FBrecher.Beenden();
     return FBrecher.StueckS() ? FBrecher.Ergebnis() : QByteArray();
 }

@@ -12,12 +12,18 @@
 // characters (not the first one), otherwise after breite characters, and the
 // rest is carried over. Widths count UTF-16 code units; in UTF-8 a character of
 // one to three bytes is one unit (the caller keeps four-byte characters out).
+// The fast path takes visible characters (in UTF-8 only ASCII) and single
+// spaces; everything else goes character by character.
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 template <typename C>
 class TZeilenbrecher
@@ -52,6 +58,21 @@ public:
         }
     }
 
+    // As Verarbeiten, but stops before the first unit of 0x80 or more (for UTF-8:
+    // the lead byte of a multi-byte character) and returns its index, or n.
+    qsizetype BisNichtAscii(const C *s, qsizetype n)
+    {
+        qsizetype i = 0;
+        while (i < n) {
+            if (FLauf.empty())
+                i = Schnell(s, i, n);
+            if (i >= n || std::make_unsigned_t<C>(s[i]) >= 0x80)
+                break;
+            Einzeln(s[i++]);
+        }
+        return i;
+    }
+
     // Ends the text; the output holds the title and every finished piece.
     void Beenden()
     {
@@ -60,16 +81,18 @@ public:
     }
 
     bool StueckS() const { return FStueckS; }
+    // UTF-8: the fast path has taken a two-byte character.
+    bool MehrbyteS() const { return FMehrbyteS; }
 
-    // The output of finished pieces (with the title); the current piece stays.
-    TPuffer Abholen()
+    // The output of finished pieces (with the title), valid until the next call;
+    // FertigVerwerfen drops it and keeps the current piece.
+    std::basic_string_view<C> Fertig() const { return {FP, size_t(FStueckAnfang)}; }
+    void FertigVerwerfen()
     {
-        TPuffer fertig(reinterpret_cast<const typename TPuffer::value_type *>(FP), FStueckAnfang);
         const qsizetype offen = FLen - FStueckAnfang;
         std::memmove(FP, FP + FStueckAnfang, size_t(offen) * sizeof(C));
         FLen = offen;
         FStueckAnfang = 0;
-        return fertig;
     }
 
     // The whole output after Beenden; the breaker is empty afterwards.
@@ -84,6 +107,15 @@ public:
     }
 
 private:
+    // Visible and one character on its own: in UTF-8 only ASCII.
+    static bool Einfach(C c)
+    {
+        if constexpr (std::is_same_v<C, char>)
+            return static_cast<unsigned char>(c) - 33u < 0x80u - 33u;
+        else
+            return c > 32;
+    }
+
     static bool Zaehlt(C c)
     {
         if constexpr (std::is_same_v<C, char>)
@@ -94,35 +126,86 @@ private:
 
     // The common case in locals (stores through char * may alias every member):
     // visible characters and single spaces between them, while the piece has
-    // room. Returns where the character-by-character way has to go on.
+    // room. The character that overfills a piece always takes the slow way, which
+    // also records where it starts. Returns where the slow way has to go on.
     qsizetype Schnell(const C *s, qsizetype i, qsizetype n)
     {
         C *const p = FP;
-        const qsizetype anfang = FStueckAnfang, breite = FBreite, cap = FCap;
-        qsizetype len = FLen, zahl = FZahl, za = FZeichenAnfang, leer = FLetztesLeer;
-        for (; i < n && zahl < breite && len < cap; ++i) {
-            const C c = s[i];
-            if (!IstLeer(c)) {
-                p[len++] = c;
-                if (Zaehlt(c)) {
-                    za = len - 1 - anfang;
-                    ++zahl;
+        const qsizetype anfang = FStueckAnfang;
+        qsizetype len = FLen, zahl = FZahl, leer = FLetztesLeer;
+        for (;;) {
+#ifdef __SSE2__
+            if constexpr (std::is_same_v<C, char>) {
+                // Sixteen bytes at once while they are visible ASCII and single
+                // spaces between visible characters.
+                while (n - i > 16 && FBreite - zahl >= 16 && FCap - len >= 16) {
+                    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+                    const unsigned sichtbar = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(x, _mm_set1_epi8(32))));
+                    const unsigned leerzeichen =
+                        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(32))));
+                    if ((sichtbar | leerzeichen) != 0xFFFF || (leerzeichen & (leerzeichen >> 1)) != 0 ||
+                        ((leerzeichen & 1) && len == anfang) ||
+                        ((leerzeichen & 0x8000) && IstLeer(s[i + 16])))
+                        break;
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(p + len), x);
+                    if (leerzeichen)
+                        leer = len - anfang + (31 - __builtin_clz(leerzeichen));
+                    len += 16;
+                    zahl += 16;
+                    i += 16;
                 }
-            } else if (c == 32 && len > anfang && i + 1 < n && !IstLeer(s[i + 1])) {
-                za = leer = len - anfang;
+            }
+#endif
+            // Every unit adds at most one character, so this many need no checks;
+            // the last two units stay for the slow way, since a step may look one
+            // unit ahead and take two.
+            const qsizetype m = std::min({n - 2 - i, FBreite - zahl, FCap - len - 1, qsizetype(16)});
+            if (m <= 0)
+                break;
+            const qsizetype bis = i + m;
+            for (; i < bis; ++i) {
+                const C c = s[i];
+                if constexpr (std::is_same_v<C, char>) {
+                    // A two-byte UTF-8 character (ä, ö, ü, ß, ...), checked strictly.
+                    const auto b = static_cast<unsigned char>(c);
+                    const auto f = static_cast<unsigned char>(s[i + 1]);
+                    if (b - 0xC2u < 0x1Eu && (f & 0xC0) == 0x80) {
+                        p[len++] = c;
+                        p[len++] = s[++i];
+                        ++zahl;
+                        FMehrbyteS = true;
+                        continue;
+                    }
+                }
+                // One rarely taken branch: a space counts when it follows a
+                // character of the piece and a visible character follows it.
+                const bool leerS = c == 32;
+                const bool weiterS = Einfach(c) | (leerS & (len > anfang) & !IstLeer(s[i + 1]));
+                if (!weiterS)
+                    goto ende;
+                leer = leerS ? len - anfang : leer;
                 p[len++] = c;
                 ++zahl;
-            } else {
-                break;
             }
         }
+    ende:
         FLen = len;
         FZahl = zahl;
-        FZeichenAnfang = za;
         FLetztesLeer = leer;
         return i;
     }
 
+public:
+    // Visible characters of more than one unit (a UTF-8 sequence).
+    void Sichtbar(const C *s, qsizetype n)
+    {
+        if (!FLauf.empty())
+            LaufAusgeben();
+        for (qsizetype k = 0; k < n; ++k)
+            Zeichen(s[k]);
+    }
+
+private:
     void Einzeln(C c)
     {
         if (!IstLeer(c)) {
@@ -228,4 +311,5 @@ private:
     qsizetype FLetztesLeer = -1;  // offset of its last space among the first FBreite characters
     std::basic_string<C> FLauf;   // held-back run of characters of code 32 or less
     bool FStueckS = false;
+    bool FMehrbyteS = false;
 };

@@ -127,7 +127,7 @@ bool IsUtf8Stream(QIODevice &stream, bool &sawMultiByte)
     return ok && checker.Finish();
 }
 
-TFileTextType FileTextType(const QString &fileName)
+TFileTextType FileTextTypeFromSample(const QString &fileName)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return fttNone;
@@ -159,17 +159,22 @@ TFileTextType FileTextType(const QString &fileName)
     if (L >= 32 && z > L / 10 && (ze > t || zo > t))
         return fttUnicode;
 
-    if (HasHighByte(sample)) {
-        if (!f.seek(0))
-            return fttNone;
-        bool sawMulti = false;
-        const bool valid = IsUtf8Stream(f, sawMulti);
-        if (f.error() != QFileDevice::NoError)
-            return fttNone;
-        if (valid && sawMulti)
-            return fttUtf8;
-    }
-    return fttAnsi;
+    return HasHighByte(sample) ? fttUtf8 : fttAnsi;
+}
+
+TFileTextType FileTextType(const QString &fileName)
+{
+    const TFileTextType t = FileTextTypeFromSample(fileName);
+    if (t != fttUtf8)
+        return t;
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return fttNone;
+    bool sawMulti = false;
+    const bool valid = IsUtf8Stream(f, sawMulti);
+    if (f.error() != QFileDevice::NoError)
+        return fttNone;
+    return valid && sawMulti ? fttUtf8 : fttAnsi;
 }
 
 QString DecodeAnsi(const QByteArray &bytes)
@@ -333,9 +338,9 @@ TTextFileWriter::TTextFileWriter(const QString &fileName)
 
 TTextFileWriter::~TTextFileWriter() = default;
 
-void TTextFileWriter::Write(const QByteArray &bytes)
+void TTextFileWriter::Write(QByteArrayView bytes)
 {
-    if (FFile->write(bytes) != bytes.size())
+    if (FFile->write(bytes.data(), bytes.size()) != bytes.size())
         throw ETextFileError(FFile->errorString());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing text files in every encoding the programs meet.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,10 @@ private:
 };
 
 TFileTextType FileTextType(const QString &fileName);
+// FileTextType without its last step, the check of the whole file: fttUtf8 here
+// means the file is fttUtf8 if it is strict UTF-8 with at least one multi-byte
+// character, and fttAnsi otherwise.
+TFileTextType FileTextTypeFromSample(const QString &fileName);
 
 QString LoadTextFromFile(const QString &fileName);
 QString LoadTextFromFile(const QString &fileName, TFileTextType &textType);
@@ -85,7 +90,7 @@ class TTextFileWriter
 public:
     explicit TTextFileWriter(const QString &fileName);
     ~TTextFileWriter();
-    void Write(const QByteArray &bytes);
+    void Write(QByteArrayView bytes);
     void Close();
 
 private:

@@ -21,16 +21,22 @@ trap 'rm -rf "$WORK"' EXIT
 # lines between them, umlauts, ß and typographic quotes. Larger sizes repeat it.
 awk 'BEGIN {
   srand(1904)
-  n = split("der die das und ist nicht Über über Äpfel Straße größer schön Mädchen " \
-            "Häuser Bücher fährt läuft hören Tür Weg zwischen während Fußgänger " \
-            "„Zitat“ Sonnenschein Donaudampfschifffahrtsgesellschaft heute morgen " \
-            "Lehrerin Schüler tippen Tastatur Zeile Wörter schreiben lesen Übung " \
-            "Bahn-Haltestelle 1904 z. B. usw. Köln München Käse Öl Ärger grün", w, " ")
+  # Common words first; umlauts and ß about as often as in German prose
+  # (roughly one in sixty characters), a few „quotes“ and ellipses.
+  n = split("der die und in den von zu das mit sich des auf ist im dem nicht ein " \
+            "eine als auch es an werden aus er hat dass sie nach wird bei einer um " \
+            "am sind noch wie einem einen so zum war haben nur oder aber vor zur " \
+            "bis mehr durch man sein wurde sei Jahr Zeit Stadt Kinder Schule Weg " \
+            "Lehrerin Schüler Tastatur Zeile Wörter schreiben lesen Übung heute " \
+            "morgen Abend Fenster Garten Straße über für können müssen wäre " \
+            "„Zitat“ Donaudampfschifffahrtsgesellschaft Bahn-Haltestelle 1904 " \
+            "z.B. usw. Köln Berlin Hamburg Sommer Winter Wasser Haus Buch Tisch", w, " ")
   out = 0; line = ""
   while (out < 1048576) {
     word = w[int(rand() * n) + 1]
     if (rand() < 0.08) word = word ","
     if (rand() < 0.07) word = word "."
+    if (rand() < 0.003) word = word "…"
     if (length(line) + length(word) + 1 > 70) {
       print line; out += length(line) + 1; line = ""
       if (rand() < 0.15) { print ""; out += 1 }

@@ -77,16 +77,16 @@ struct TSchreibfehler
 };
 
 // UTF-8 to UTF-8 file to file, the common case of large texts: converted block by
-// block without decoding, with the same bytes as the way through QString. The
-// output file is created with the first finished line.
+// block without decoding, checked on the way, with the same bytes as the way
+// through QString. The output file is created with the first finished line and
+// removed again when the text has to take the other way after all.
 TStrom Stroemen(const QString &eingabe, const QString &ausgabe, int breite, const QString &titel,
                 bool verdoppelnS)
 {
     TUtf8Umwandler umwandler(breite, titel, verdoppelnS);
     std::unique_ptr<TTextFileWriter> schreiber;
     QString schreibfehler;
-    bool unmoeglichS = false;
-    auto weiter = [&](const QByteArray &bytes) {
+    auto weiter = [&](QByteArrayView bytes) {
         if (bytes.isEmpty())
             return true;
         try {
@@ -101,12 +101,20 @@ TStrom Stroemen(const QString &eingabe, const QString &ausgabe, int breite, cons
     };
     ReadFileBlocks(eingabe, [&](const char *data, qsizetype n) {
         if (!umwandler.Verarbeiten(data, n))
-            return !(unmoeglichS = true);
-        return weiter(umwandler.Abholen());
+            return false;
+        const bool okS = weiter(umwandler.Fertig());
+        umwandler.FertigVerwerfen();
+        return okS;
     });
-    if (unmoeglichS)
+    const QByteArray rest = schreibfehler.isEmpty() ? umwandler.Beenden() : QByteArray();
+    if (umwandler.Abbruch() != TUtf8Umwandler::KeinAbbruch) {
+        if (schreiber) {
+            schreiber.reset();
+            QFile::remove(ausgabe);
+        }
         return TStrom::Unmoeglich;
-    if (schreibfehler.isEmpty() && weiter(umwandler.Beenden()) && schreiber) {
+    }
+    if (schreibfehler.isEmpty() && weiter(rest) && schreiber) {
         try {
             schreiber->Close();
         } catch (const ETextFileError &e) {
@@ -168,7 +176,7 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
         err << QStringLiteral("%1 enthält keinen Text zum Umwandeln.\n").arg(dateien[0]);
         return ExitFailure;
     };
-    if (typ == fttUtf8 && dateien[0] != u"-" && dateien[1] != u"-" && FileTextType(dateien[0]) == fttUtf8) {
+    if (typ == fttUtf8 && dateien[0] != u"-" && dateien[1] != u"-" && FileTextTypeFromSample(dateien[0]) == fttUtf8) {
         try {
             switch (Stroemen(dateien[0], dateien[1], *breite, titel, verdoppelnS)) {
             case TStrom::Fertig:

@@ -2,6 +2,8 @@
 #include "Zeilenkonverter.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include "KwTextFile.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,19 +221,23 @@ QByteArray UeberQString(const QByteArray &utf8, int breite, bool doppeltS)
     return ZeilenUmwandelnText(SonderzeichenErsetzen(QString::fromUtf8(utf8)), breite, "Tïtel", doppeltS).toUtf8();
 }
 
-QByteArray Stueckweise(const QByteArray &utf8, int breite, bool doppeltS, QRandomGenerator &rng, bool *okS)
+QByteArray Stueckweise(const QByteArray &utf8, int breite, bool doppeltS, QRandomGenerator &rng,
+                       TUtf8Umwandler::TAbbruch *abbruch)
 {
     TUtf8Umwandler u(breite, "Tïtel", doppeltS);
     QByteArray out;
-    *okS = true;
     for (qsizetype a = 0; a < utf8.size();) {
-        const qsizetype n = std::min<qsizetype>(utf8.size() - a, 1 + rng.bounded(7));
-        *okS = *okS && u.Verarbeiten(utf8.constData() + a, n);
-        out += u.Abholen();
+        const qsizetype n = std::min<qsizetype>(utf8.size() - a, 1 + rng.bounded(utf8.size() > 200 ? 90 : 7));
+        u.Verarbeiten(utf8.constData() + a, n);
+        out += u.Fertig();
+        u.FertigVerwerfen();
         a += n;
     }
     out += u.Beenden();
-    EXPECT_EQ(u.LeerS(), out.isEmpty());
+    *abbruch = u.Abbruch();
+    if (u.Abbruch() == TUtf8Umwandler::KeinAbbruch) {
+        EXPECT_EQ(u.LeerS(), out.isEmpty());
+    }
     return out;
 }
 
@@ -243,25 +249,58 @@ TEST(Utf8Umwandler, GleicheBytesWieUeberQString)
     const QStringList teile = {"a", "b", " ", "  ", "\t", "\r\n", "\n", "\v", "\f", "\u0001", "ä", "ß",
                                "\u00A0", "„", "“", "”", "…", "€", "Wort", "lang-wort"};
     QRandomGenerator rng(815);
-    for (int n = 0; n < 2000; ++n) {
+    for (int n = 0; n < 4000; ++n) {
+        // Narrow and wide pieces, the wide ones with long runs of plain words.
+        const bool breitS = n % 2;
         QString text;
-        const int laenge = rng.bounded(40);
+        const int laenge = rng.bounded(breitS ? 200 : 40);
         for (int i = 0; i < laenge; ++i)
-            text += teile[rng.bounded(int(teile.size()))];
+            text += breitS && rng.bounded(4) ? QStringLiteral("Wortreihe ") : teile[rng.bounded(int(teile.size()))];
         const QByteArray utf8 = text.toUtf8();
-        const int breite = 5 + rng.bounded(10);
+        const int breite = breitS ? 16 + rng.bounded(60) : 5 + rng.bounded(10);
         const bool doppeltS = rng.bounded(2);
-        bool okS = false;
-        ASSERT_EQ(Stueckweise(utf8, breite, doppeltS, rng, &okS), UeberQString(utf8, breite, doppeltS))
-            << text.toStdString() << " breite " << breite;
-        EXPECT_TRUE(okS);
+        TUtf8Umwandler::TAbbruch abbruch;
+        const QByteArray stueckweise = Stueckweise(utf8, breite, doppeltS, rng, &abbruch);
+        // Text without any multi-byte character is no UTF-8 file for the type detection.
+        if (!text.contains(QRegularExpression("[^\\x00-\\x7F]"))) {
+            EXPECT_EQ(abbruch, TUtf8Umwandler::KeinUtf8);
+            continue;
+        }
+        ASSERT_EQ(abbruch, TUtf8Umwandler::KeinAbbruch) << text.toStdString();
+        ASSERT_EQ(stueckweise, UeberQString(utf8, breite, doppeltS)) << text.toStdString() << " breite " << breite;
     }
 }
 
-TEST(Utf8Umwandler, VerweigertZeichenAusserhalbDerBmp)
+// What the strict check of the file type detection refuses, and characters outside the BMP.
+TEST(Utf8Umwandler, GibtAufWoDieDateiAndersGelesenWird)
 {
-    QRandomGenerator rng(1);
-    bool okS = true;
-    Stueckweise(QStringLiteral("Tiere 🐘 und mehr").toUtf8(), 10, false, rng, &okS);
-    EXPECT_FALSE(okS);
+    const struct {
+        QByteArray bytes;
+        TUtf8Umwandler::TAbbruch abbruch;
+    } faelle[] = {
+        {"Grüße aus Köln", TUtf8Umwandler::KeinAbbruch},
+        {"nur ASCII", TUtf8Umwandler::KeinUtf8},
+        {"Tiere \xF0\x9F\x90\x98 und mehr", TUtf8Umwandler::AusserhalbBmp},
+        {"ä \xC3", TUtf8Umwandler::KeinUtf8},
+        {"ä \xC3(", TUtf8Umwandler::KeinUtf8},
+        {"ä \xFF", TUtf8Umwandler::KeinUtf8},
+        {"ä \xC0\x80", TUtf8Umwandler::KeinUtf8},
+        {"ä \xE0\x80\x80", TUtf8Umwandler::KeinUtf8},
+        {"ä \xED\xA0\x80", TUtf8Umwandler::KeinUtf8},
+        {"ä \xF0\x80\x80\x80", TUtf8Umwandler::KeinUtf8},
+        {"ä \xF4\x90\x80\x80", TUtf8Umwandler::KeinUtf8},
+        {"ä \x80", TUtf8Umwandler::KeinUtf8},
+    };
+    for (const auto &f : faelle) {
+        for (int seed = 0; seed < 5; ++seed) {
+            QRandomGenerator rng(seed);
+            TUtf8Umwandler::TAbbruch abbruch;
+            Stueckweise(f.bytes, 10, false, rng, &abbruch);
+            EXPECT_EQ(abbruch, f.abbruch) << f.bytes.toStdString();
+            TUtf8Checker checker;
+            const bool strengS = checker.Feed(f.bytes.constData(), f.bytes.size()) && checker.Finish() &&
+                                 checker.SawMultiByte();
+            EXPECT_EQ(strengS, f.abbruch != TUtf8Umwandler::KeinUtf8) << f.bytes.toStdString();
+        }
+    }
 }

@@ -135,7 +135,8 @@ TEST(CliUmwandeln, StandardEinUndAusgabe)
 
 // Large UTF-8 files go block by block without decoding; standard output takes the
 // way through QString. Both must give the same bytes, also when a character
-// outside the BMP sends the file back to the QString way halfway through.
+// outside the BMP or a byte that is no UTF-8 (the file is then ANSI) sends the
+// file back to the QString way at the end.
 TEST(CliUmwandeln, BlockweiseGleichWieGanz)
 {
     QTemporaryDir dir;
@@ -145,13 +146,15 @@ TEST(CliUmwandeln, BlockweiseGleichWieGanz)
                                 "Donaudampfschifffahrtsgesellschaftskapitän\r\n\r\n")
                      .arg(i)
                      .toUtf8();
-    for (const QByteArray &bytes : {gross, gross + "Elefant 🐘 am Ende"}) {
+    for (const QByteArray &bytes : {gross, gross + "Elefant 🐘 am Ende", gross + "Caf\xE9 in ANSI"}) {
         const QString ein = tw::test::writeFile(dir, "gross.txt", bytes);
         const QString aus = dir.filePath("gross.out");
         ASSERT_EQ(Umwandeln({"--breite", "37", "--titel", "Groß", ein, aus}).Code, 0);
         const TLauf ganz = Umwandeln({"--breite", "37", "--titel", "Groß", ein, "-"});
         ASSERT_EQ(ganz.Code, 0);
-        EXPECT_TRUE(ganz.Aus.startsWith("Groß\r\nAbsatz 0: \"Schöne\" Grüße... mit Tabs\r\nund\xC2\xA0" "festen"));
+        EXPECT_TRUE(ganz.Aus.startsWith(bytes.endsWith("ANSI") ? QByteArray("Groß\r\nAbsatz 0: \xC3\xA2\xE2\x82\xAC\xC5\xBESch")
+                                                                : QByteArray("Groß\r\nAbsatz 0: \"Schöne\" Grüße... mit "
+                                                                             "Tabs\r\nund\xC2\xA0" "festen")));
         EXPECT_EQ(tw::test::readFile(aus), ganz.Aus);
     }
 }
