@@ -136,22 +136,29 @@ private:
         for (;;) {
 #ifdef __SSE2__
             if constexpr (std::is_same_v<C, char>) {
-                // Sixteen bytes at once while they are visible ASCII and single
-                // spaces between visible characters.
+                // Sixteen bytes at once while they are visible ASCII, two-byte
+                // characters (checked strictly) and single spaces between visible characters.
                 while (n - i > 16 && FBreite - zahl >= 16 && FCap - len >= 16) {
                     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-                    const unsigned sichtbar = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(x, _mm_set1_epi8(32))));
+                    const unsigned ascii = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(x, _mm_set1_epi8(32))));
                     const unsigned leerzeichen =
                         unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(32))));
-                    if ((sichtbar | leerzeichen) != 0xFFFF || (leerzeichen & (leerzeichen >> 1)) != 0 ||
-                        ((leerzeichen & 1) && len == anfang) ||
-                        ((leerzeichen & 0x8000) && IstLeer(s[i + 16])))
+                    // As signed bytes: 0x80..0xBF are -128..-65, 0xC2..0xDF are -62..-33.
+                    const unsigned folge =
+                        unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(char(0xC0)))));
+                    const unsigned kopf = unsigned(_mm_movemask_epi8(_mm_and_si128(
+                        _mm_cmpgt_epi8(x, _mm_set1_epi8(char(0xC1))), _mm_cmplt_epi8(x, _mm_set1_epi8(char(0xE0))))));
+                    if ((ascii | leerzeichen | folge | kopf) != 0xFFFF || folge != ((kopf << 1) & 0xFFFF) ||
+                        (kopf & 0x8000) || (leerzeichen & (leerzeichen >> 1)) != 0 ||
+                        ((leerzeichen & 1) && len == anfang) || ((leerzeichen & 0x8000) && IstLeer(s[i + 16])))
                         break;
+                    if (kopf)
+                        FMehrbyteS = true;
                     _mm_storeu_si128(reinterpret_cast<__m128i *>(p + len), x);
                     if (leerzeichen)
                         leer = len - anfang + (31 - __builtin_clz(leerzeichen));
                     len += 16;
-                    zahl += 16;
+                    zahl += 16 - __builtin_popcount(folge);
                     i += 16;
                 }
             }

@@ -222,12 +222,14 @@ QByteArray UeberQString(const QByteArray &utf8, int breite, bool doppeltS)
 }
 
 QByteArray Stueckweise(const QByteArray &utf8, int breite, bool doppeltS, QRandomGenerator &rng,
-                       TUtf8Umwandler::TAbbruch *abbruch)
+                       TUtf8Umwandler::TAbbruch *abbruch, int groessterBlock = 0)
 {
     TUtf8Umwandler u(breite, "Tïtel", doppeltS);
     QByteArray out;
     for (qsizetype a = 0; a < utf8.size();) {
-        const qsizetype n = std::min<qsizetype>(utf8.size() - a, 1 + rng.bounded(utf8.size() > 200 ? 90 : 7));
+        if (groessterBlock == 0)
+            groessterBlock = utf8.size() > 200 ? 90 : 7;
+        const qsizetype n = std::min<qsizetype>(utf8.size() - a, 1 + rng.bounded(groessterBlock));
         u.Verarbeiten(utf8.constData() + a, n);
         out += u.Fertig();
         u.FertigVerwerfen();
@@ -255,7 +257,8 @@ TEST(Utf8Umwandler, GleicheBytesWieUeberQString)
         QString text;
         const int laenge = rng.bounded(breitS ? 200 : 40);
         for (int i = 0; i < laenge; ++i)
-            text += breitS && rng.bounded(4) ? QStringLiteral("Wortreihe ") : teile[rng.bounded(int(teile.size()))];
+            text += breitS && rng.bounded(4) ? (rng.bounded(2) ? QStringLiteral("Wortreihe ") : QStringLiteral("Grüße "))
+                                             : teile[rng.bounded(int(teile.size()))];
         const QByteArray utf8 = text.toUtf8();
         const int breite = breitS ? 16 + rng.bounded(60) : 5 + rng.bounded(10);
         const bool doppeltS = rng.bounded(2);
@@ -291,16 +294,22 @@ TEST(Utf8Umwandler, GibtAufWoDieDateiAndersGelesenWird)
         {"ä \xF4\x90\x80\x80", TUtf8Umwandler::KeinUtf8},
         {"ä \x80", TUtf8Umwandler::KeinUtf8},
     };
+    // Also amid long runs of plain text, where sixteen bytes are taken at once.
+    const QByteArray vorn = QStringLiteral("Grüße aus Köln, schöne Grüße aus Köln und Umgebung. ").toUtf8();
+    const QByteArray hinten = QStringLiteral(" und dann noch viel mehr Text mit Übung, lang genug").toUtf8();
     for (const auto &f : faelle) {
-        for (int seed = 0; seed < 5; ++seed) {
-            QRandomGenerator rng(seed);
-            TUtf8Umwandler::TAbbruch abbruch;
-            Stueckweise(f.bytes, 10, false, rng, &abbruch);
-            EXPECT_EQ(abbruch, f.abbruch) << f.bytes.toStdString();
-            TUtf8Checker checker;
-            const bool strengS = checker.Feed(f.bytes.constData(), f.bytes.size()) && checker.Finish() &&
-                                 checker.SawMultiByte();
-            EXPECT_EQ(strengS, f.abbruch != TUtf8Umwandler::KeinUtf8) << f.bytes.toStdString();
+        const bool umlautS = f.bytes.startsWith("ä") || f.abbruch == TUtf8Umwandler::KeinAbbruch;
+        for (const QByteArray &bytes : {f.bytes, umlautS ? vorn + f.bytes + hinten : f.bytes}) {
+            for (int seed = 0; seed < 40; ++seed) {
+                QRandomGenerator rng(seed);
+                TUtf8Umwandler::TAbbruch abbruch;
+                Stueckweise(bytes, 5 + seed * 3, false, rng, &abbruch, seed % 2 ? 7 : int(bytes.size()));
+                EXPECT_EQ(abbruch, f.abbruch) << bytes.toStdString();
+                TUtf8Checker checker;
+                const bool strengS =
+                    checker.Feed(bytes.constData(), bytes.size()) && checker.Finish() && checker.SawMultiByte();
+                EXPECT_EQ(strengS, f.abbruch != TUtf8Umwandler::KeinUtf8) << bytes.toStdString();
+            }
         }
     }
 }
