@@ -12,8 +12,8 @@
 // characters (not the first one), otherwise after breite characters, and the
 // rest is carried over. Widths count UTF-16 code units; in UTF-8 a character of
 // one to three bytes is one unit (the caller keeps four-byte characters out).
-// The fast path takes visible characters (in UTF-8 only ASCII) and single
-// spaces; everything else goes character by character.
+// The fast path takes visible characters (in UTF-8 ASCII and strictly checked
+// two-byte characters) and single spaces; everything else goes unit by unit.
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
