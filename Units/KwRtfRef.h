@@ -15,9 +15,13 @@ struct TRtfFont
     bool StrikeOut = false;
 };
 
-// Plain text of the document; paragraphs and line breaks become "\r\n"
-// as the rich-edit control gave them. Never throws, never reads out of bounds.
+// Plain text of the document, as a Windows rich edit gives it: paragraph marks, line
+// breaks and table rows become "\r\n", cells are separated by tabs, and the document's
+// last paragraph mark gives no line break of its own. Code pages from \ansicpg and the
+// font table's charsets. Linear in the input; never throws, never reads out of bounds.
 QString RtfToPlainText(const QByteArray &rtf);
 
-// A complete RTF document holding text in font (Arial 10 when absent).
+// A complete RTF document holding text in font (Arial 10 when absent): Windows-1252,
+// other characters as \uN, every line break ("\r\n", "\r" or "\n") a paragraph mark.
+// RtfToPlainText gives the text back with "\r\n" line breaks.
 QByteArray PlainTextToRtf(const QString &text, const std::optional<TRtfFont> &font = std::nullopt);

@@ -1,32 +1,16 @@
 #include "KwTextFile.h"
 
+#include "KwTextFileRead.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <QSysInfo>
 #include <cstring>
 
 namespace {
 
 constexpr qsizetype SampleSize = 65536;
 constexpr qsizetype BlockSize = 65536;
-
-// Windows-1252 0x80..0x9F; the five unassigned bytes map to the C1 controls as Windows does.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ETextFileError(f.errorString());
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw ETextFileError(f.errorString());
-    return bytes;
-}
 
 } // namespace
 
@@ -127,26 +111,33 @@ bool IsUtf8Stream(QIODevice &stream, bool &sawMultiByte)
     return ok && checker.Finish();
 }
 
-TFileTextType FileTextTypeFromSample(const QString &fileName)
+namespace {
+
+// Opens the file and decides its kind from the first 64 KiB where they suffice. Returns
+// false when the sample holds high bytes, so that the whole file decides between UTF-8
+// and ANSI; the file is then open at position 0. Failures give fttNone.
+bool kindFromSample(const QString &fileName, QFile &f, TFileTextType &kind)
 {
+    kind = fttNone;
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
-        return fttNone;
-    QFile f(fileName);
+        return true;
+    f.setFileName(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        return fttNone;
+        return true;
     const QByteArray sample = f.read(SampleSize);
     if (f.error() != QFileDevice::NoError)
-        return fttNone;
+        return true;
+    kind = fttAnsi;
     const qsizetype L = sample.size();
     if (L == 0)
-        return fttAnsi;
+        return true;
     const auto *s = reinterpret_cast<const unsigned char *>(sample.constData());
     if (L >= 4 && s[0] == 0x7B && s[1] == 0x5C && s[2] == 0x72 && s[3] == 0x74)
-        return fttRtf;
+        return kind = fttRtf, true;
     if (L >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
-        return fttUtf8Bom;
+        return kind = fttUtf8Bom, true;
     if (L >= 2 && ((s[0] == 0xFF && s[1] == 0xFE) || (s[0] == 0xFE && s[1] == 0xFF)))
-        return fttUnicode;
+        return kind = fttUnicode, true;
 
     qsizetype z = 0, ze = 0, zo = 0;
     for (qsizetype i = 0; i < L; ++i) {
@@ -157,19 +148,30 @@ TFileTextType FileTextTypeFromSample(const QString &fileName)
     }
     const qsizetype t = (z * 7) / 10;
     if (L >= 32 && z > L / 10 && (ze > t || zo > t))
-        return fttUnicode;
+        return kind = fttUnicode, true;
 
-    return HasHighByte(sample) ? fttUtf8 : fttAnsi;
+    if (!HasHighByte(sample))
+        return true;
+    if (!f.seek(0))
+        return kind = fttNone, true;
+    return false;
+}
+
+} // namespace
+
+TFileTextType FileTextTypeFromSample(const QString &fileName)
+{
+    QFile f;
+    TFileTextType kind;
+    return kindFromSample(fileName, f, kind) ? kind : fttUtf8;
 }
 
 TFileTextType FileTextType(const QString &fileName)
 {
-    const TFileTextType t = FileTextTypeFromSample(fileName);
-    if (t != fttUtf8)
-        return t;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return fttNone;
+    QFile f;
+    TFileTextType kind;
+    if (kindFromSample(fileName, f, kind))
+        return kind;
     bool sawMulti = false;
     const bool valid = IsUtf8Stream(f, sawMulti);
     if (f.error() != QFileDevice::NoError)
@@ -180,18 +182,14 @@ TFileTextType FileTextType(const QString &fileName)
 QString DecodeAnsi(const QByteArray &bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
-    auto *d = reinterpret_cast<char16_t *>(out.data());
-    const auto *s = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char b = s[i];
-        d[i] = (b >= 0x80 && b < 0xA0) ? Cp1252High[b - 0x80] : char16_t(b);
-    }
+    DecodeAnsiInto(reinterpret_cast<char16_t *>(out.data()),
+                   reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
     return out;
 }
 
 QByteArray EncodeAnsi(const QString &text)
 {
+    const char16_t *high = AnsiHighTable();
     QByteArray out(text.size(), Qt::Uninitialized);
     char *d = out.data();
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
@@ -199,13 +197,14 @@ QByteArray EncodeAnsi(const QString &text)
     qsizetype o = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
+        // 0xA0..0xFF are the same characters in Windows-1252.
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             d[o++] = char(c);
             continue;
         }
         char mapped = '?';
         for (int k = 0; k < 32; ++k) {
-            if (Cp1252High[k] == c) {
+            if (high[k] == c) {
                 mapped = char(0x80 + k);
                 break;
             }
@@ -219,9 +218,10 @@ QByteArray EncodeAnsi(const QString &text)
     return out;
 }
 
-QString LoadUtf8OrAnsi(const QString &fileName)
+namespace {
+
+QString utf8OrAnsi(QByteArray bytes)
 {
-    QByteArray bytes = readAll(fileName);
     if (bytes.size() > 2 && bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     TUtf8Checker checker;
@@ -229,6 +229,13 @@ QString LoadUtf8OrAnsi(const QString &fileName)
         return QString::fromUtf8(bytes);
     // Every byte has a meaning in our ANSI table, so this step cannot fail.
     return DecodeAnsi(bytes);
+}
+
+} // namespace
+
+QString LoadUtf8OrAnsi(const QString &fileName)
+{
+    return utf8OrAnsi(ReadWholeFile(fileName));
 }
 
 QString LoadTextFromFile(const QString &fileName)
@@ -239,42 +246,51 @@ QString LoadTextFromFile(const QString &fileName)
 
 QString LoadTextFromFile(const QString &fileName, TFileTextType &textType)
 {
-    textType = FileTextType(fileName);
+    {
+        QFile f;
+        if (!kindFromSample(fileName, f, textType)) {
+            // The check of the whole file as UTF-8 and its decoding in one pass: valid
+            // means fttUtf8 and this text, invalid means fttAnsi, as FileTextType decides.
+            QString out;
+            bool valid = false, sawMulti = false;
+            try {
+                valid = DecodeUtf8Rest(f, true, out, &sawMulti);
+            } catch (const ETextFileError &) {
+                textType = fttNone;
+                throw ETextFileError(QStringLiteral("FileTextType konnte nicht ermittelt werden."));
+            }
+            if (valid && sawMulti) {
+                textType = fttUtf8;
+                return out;
+            }
+            textType = fttAnsi;
+        }
+    }
     switch (textType) {
     case fttNone:
         throw ETextFileError(QStringLiteral("FileTextType konnte nicht ermittelt werden."));
-    case fttUnicode: {
-        const QByteArray bytes = readAll(fileName);
-        const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
-        const bool bigEndian = bytes.size() >= 2 && b[0] == 0xFE && b[1] == 0xFF;
-        const bool bom = bigEndian || (bytes.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE);
-        const qsizetype start = bom ? 2 : 0;
-        const qsizetype units = (bytes.size() - start) / 2;
-        QString out(units, Qt::Uninitialized);
-        if (bigEndian) {
-            auto *d = reinterpret_cast<char16_t *>(out.data());
-            for (qsizetype i = 0; i < units; ++i)
-                d[i] = char16_t((b[start + 2 * i] << 8) | b[start + 2 * i + 1]);
-        } else if (units > 0) {
-            std::memcpy(out.data(), bytes.constData() + start, units * 2);
-        }
+    case fttUnicode:
+        return LoadUtf16File(fileName);
+    case fttRtf:
+        return RtfToPlainText(ReadWholeFile(fileName));
+    case fttUtf8: {
+        QFile f(fileName);
+        OpenForReading(f);
+        QString out;
+        DecodeUtf8Rest(f, false, out);
         return out;
     }
-    case fttRtf:
-        return RtfToPlainText(readAll(fileName));
-    case fttUtf8:
-        return QString::fromUtf8(readAll(fileName));
     case fttUtf8Bom: {
-        const QByteArray bytes = readAll(fileName);
-        TUtf8Checker checker;
-        const char *body = bytes.constData() + 3;
-        const qsizetype bodySize = bytes.size() - 3;
-        if (checker.Feed(body, bodySize) && checker.Finish())
-            return QString::fromUtf8(body, bodySize);
+        QFile f(fileName);
+        OpenForReading(f);
+        char mark[3];
+        QString out;
+        if (ReadInto(f, mark, 3) == 3 && std::memcmp(mark, "\xEF\xBB\xBF", 3) == 0 && DecodeUtf8Rest(f, true, out))
+            return out;
         return LoadUtf8OrAnsi(fileName);
     }
     case fttAnsi:
-        return DecodeAnsi(readAll(fileName));
+        return LoadAnsiFile(fileName);
     }
     throw ETextFileError(QStringLiteral("FileTextType konnte nicht ermittelt werden."));
 }
@@ -288,13 +304,17 @@ void SaveTextToFile(const QString &fileName, const QString &text, TFileTextType 
         bytes = PlainTextToRtf(text, font);
         break;
     case fttUnicode:
-        bytes.reserve(2 + text.size() * 2);
-        bytes.append("\xFF\xFE", 2);
-        // UTF-16 little-endian: QString's own units on a little-endian machine.
-        for (QChar c : text) {
-            const char16_t u = c.unicode();
-            bytes.append(char(u & 0xFF));
-            bytes.append(char(u >> 8));
+        bytes.resize(2 + text.size() * 2);
+        bytes[0] = '\xFF';
+        bytes[1] = '\xFE';
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(bytes.data() + 2, text.constData(), text.size() * 2);
+        } else {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const char16_t u = text.at(i).unicode();
+                bytes[2 + 2 * i] = char(u & 0xFF);
+                bytes[3 + 2 * i] = char(u >> 8);
+            }
         }
         break;
     case fttUtf8:

@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     TextFiles, FileKind,
     ::testing::Values(
         KindCase{"empty", QByteArray(), fttAnsi, QString()},
-        KindCase{"ascii", "Hallo\r\nWelt", fttAnsi, QStringLiteral("Hallo\r\nWelt")},
+        KindCase{"ascii", "Hallo\r\nWelt\nzwei\rdrei", fttAnsi, QStringLiteral("Hallo\r\nWelt\nzwei\rdrei")},
+        // Many zero bytes, but evenly at even and odd offsets: not UTF-16.
+        KindCase{"zerosNotUtf16", QByteArray("a\0\0b", 4).repeated(10), fttAnsi,
+                 QString::fromLatin1(QByteArray("a\0\0b", 4).repeated(10))},
+        KindCase{"invalidLeadByte", "Gr\xC3\xBC\xC3\x9F" "e \xF5", fttAnsi, QStringLiteral("GrÃ¼ÃŸe õ")},
         KindCase{"utf8", "Gr\xC3\xBC\xC3\x9F" "e", fttUtf8, QStringLiteral("Grüße")},
         KindCase{"utf8Bom", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e", fttUtf8Bom, QStringLiteral("Grüße")},
         KindCase{"utf8BomInvalidBody", "\xEF\xBB\xBF" "Gr\xFC\xDF" "e", fttUtf8Bom, QStringLiteral("Grüße")},
@@ -142,4 +146,41 @@ TEST(TextFile, IsUtf8StreamFromCurrentPosition)
     EXPECT_TRUE(multi);
     EXPECT_TRUE(HasHighByte(bytes));
     EXPECT_FALSE(HasHighByte(QByteArray("plain ascii text, long enough")));
+}
+
+// Files larger than the reading blocks: multi-byte sequences and code units cut by a
+// block boundary must come out whole.
+TEST(TextFile, LargeFilesAcrossBlocks)
+{
+    QTemporaryDir dir;
+    QString text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += QStringLiteral("Zeile %1: ä€\U0001F600 x\r\n").arg(i);
+    const QByteArray utf8 = text.toUtf8();
+
+    TFileTextType t;
+    EXPECT_EQ(LoadTextFromFile(writeFile(dir, "u8", utf8), t), text);
+    EXPECT_EQ(t, fttUtf8);
+    EXPECT_EQ(LoadTextFromFile(writeFile(dir, "u8bom", "\xEF\xBB\xBF" + utf8), t), text);
+    EXPECT_EQ(t, fttUtf8Bom);
+    // An invalid byte far behind the first block still sends the whole body to ANSI.
+    const QByteArray bad = utf8 + "\xFF";
+    EXPECT_EQ(LoadTextFromFile(writeFile(dir, "u8bad", "\xEF\xBB\xBF" + bad), t), DecodeAnsi(bad));
+    EXPECT_EQ(t, fttUtf8Bom);
+
+    // A mark inside the text is kept; only the first one is the file's.
+    EXPECT_EQ(LoadTextFromFile(writeFile(dir, "twoMarks", "\xEF\xBB\xBF\xEF\xBB\xBF" "a")),
+              QStringLiteral("\uFEFFa"));
+
+    // UTF-16 big-endian with mark and an odd last byte, which is dropped.
+    const QString path16 = writeFile(dir, "u16", "\xFE\xFF" + utf16be(text) + "x");
+    EXPECT_EQ(LoadTextFromFile(path16, t), text);
+    EXPECT_EQ(t, fttUnicode);
+
+    QByteArray ansi;
+    for (int i = 0; i < 300000; ++i)
+        ansi += char(1 + i % 255);
+    EXPECT_EQ(LoadTextFromFile(writeFile(dir, "ansi", ansi), t), DecodeAnsi(ansi));
+    EXPECT_EQ(t, fttAnsi);
+    EXPECT_EQ(DecodeAnsi("\x80\x81\x9F\xA0\xFF"), QStringLiteral("€\u0081Ÿ\u00A0ÿ"));
 }
