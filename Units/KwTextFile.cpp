@@ -159,6 +159,13 @@ bool kindFromSample(const QString &fileName, QFile &f, TFileTextType &kind)
 
 } // namespace
 
+TFileTextType FileTextTypeFromSample(const QString &fileName)
+{
+    QFile f;
+    TFileTextType kind;
+    return kindFromSample(fileName, f, kind) ? kind : fttUtf8;
+}
+
 TFileTextType FileTextType(const QString &fileName)
 {
     QFile f;
@@ -325,4 +332,41 @@ void SaveTextToFile(const QString &fileName, const QString &text, TFileTextType 
         throw ETextFileError(f.errorString());
     if (f.write(bytes) != bytes.size() || !f.flush())
         throw ETextFileError(f.errorString());
+}
+
+void ReadFileBlocks(const QString &fileName, const std::function<bool(const char *, qsizetype)> &sink)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ETextFileError(f.errorString());
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(block.data(), block.size());
+        if (n < 0)
+            throw ETextFileError(f.errorString());
+        if (n == 0 || !sink(block.constData(), n))
+            return;
+    }
+}
+
+TTextFileWriter::TTextFileWriter(const QString &fileName)
+    : FFile(std::make_unique<QFile>(fileName))
+{
+    if (!FFile->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw ETextFileError(FFile->errorString());
+}
+
+TTextFileWriter::~TTextFileWriter() = default;
+
+void TTextFileWriter::Write(QByteArrayView bytes)
+{
+    if (FFile->write(bytes.data(), bytes.size()) != bytes.size())
+        throw ETextFileError(FFile->errorString());
+}
+
+void TTextFileWriter::Close()
+{
+    if (!FFile->flush())
+        throw ETextFileError(FFile->errorString());
+    FFile->close();
 }

@@ -1,13 +1,17 @@
 #pragma once
 // Reading and writing text files in every encoding the programs meet.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "KwRtfRef.h"
 
+class QFile;
 class QIODevice;
 
 enum TFileTextType : std::uint8_t {
@@ -34,6 +38,10 @@ private:
 };
 
 TFileTextType FileTextType(const QString &fileName);
+// FileTextType without its last step, the check of the whole file: fttUtf8 here
+// means the file is fttUtf8 if it is strict UTF-8 with at least one multi-byte
+// character, and fttAnsi otherwise.
+TFileTextType FileTextTypeFromSample(const QString &fileName);
 
 QString LoadTextFromFile(const QString &fileName);
 QString LoadTextFromFile(const QString &fileName, TFileTextType &textType);
@@ -70,3 +78,21 @@ private:
 // Windows-1252, the code page that stands for "ANSI".
 QString DecodeAnsi(const QByteArray &bytes);
 QByteArray EncodeAnsi(const QString &text);
+
+// Large files piece by piece, for callers that convert a text without holding it
+// whole. ReadFileBlocks hands the raw bytes to sink block by block until sink
+// returns false; TTextFileWriter writes bytes as SaveTextToFile would in one go.
+// Both raise ETextFileError.
+void ReadFileBlocks(const QString &fileName, const std::function<bool(const char *, qsizetype)> &sink);
+
+class TTextFileWriter
+{
+public:
+    explicit TTextFileWriter(const QString &fileName);
+    ~TTextFileWriter();
+    void Write(QByteArrayView bytes);
+    void Close();
+
+private:
+    std::unique_ptr<QFile> FFile;
+};

@@ -1,0 +1,83 @@
+#include "Dialoge.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+QStringList OeffnenFilter()
+{
+    return {QStringLiteral("Rich Text Format (*.RTF)"), QStringLiteral("Textdokument (*.TXT)"),
+            QStringLiteral("Alle Dokumente (*.RTF *.TXT)"), QStringLiteral("Alle Dateien (*)")};
+}
+
+QStringList SpeichernFilter()
+{
+    return {QStringLiteral("Rich Text Format (*.RTF)"), QStringLiteral("Textdokument (*.TXT)"),
+            QStringLiteral("UTF-8-Textdokument (*.TXT)"), QStringLiteral("Unicode-Textdokument (*.TXT)")};
+}
+
+QString TQtDialoge::Oeffnen(QWidget *owner)
+{
+    QFileDialog d(owner, QStringLiteral("Originaltext öffnen"));
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setNameFilters(OeffnenFilter());
+    d.selectNameFilter(OeffnenFilter().at(2));
+    d.setDefaultSuffix(QStringLiteral("RTF"));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    return d.selectedFiles().first();
+}
+
+QString TQtDialoge::Speichern(QWidget *owner, const QString &titel, int &eintrag)
+{
+    QFileDialog d(owner, titel);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setNameFilters(SpeichernFilter());
+    d.selectNameFilter(SpeichernFilter().at(0));
+    d.setDefaultSuffix(QStringLiteral("RTF"));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    eintrag = int(SpeichernFilter().indexOf(d.selectedNameFilter())) + 1;
+    return d.selectedFiles().first();
+}
+
+QString TQtDialoge::Eingabe(QWidget *owner, const QString &titel, const QString &prompt)
+{
+    bool okS = false;
+    const QString text = QInputDialog::getText(owner, titel, prompt, QLineEdit::Normal, QString(), &okS);
+    return okS ? text : QString();
+}
+
+bool TQtDialoge::Frage(QWidget *owner, const QString &text)
+{
+    return QMessageBox::question(owner, owner ? owner->windowTitle() : QString(), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool TQtDialoge::Schrift(QWidget *owner, QFont &font)
+{
+    bool okS = false;
+    const QFont neu = QFontDialog::getFont(&okS, font, owner);
+    if (okS)
+        font = neu;
+    return okS;
+}
+
+void TQtDialoge::Info(QWidget *owner, const QString &titel, const QString &text)
+{
+    QMessageBox::information(owner, titel, text);
+}
+
+void TQtDialoge::Fehler(QWidget *owner, const QString &text)
+{
+    QMessageBox::critical(owner, owner ? owner->windowTitle() : QString(), text);
+}
+
+void TQtDialoge::Piep() { QApplication::beep(); }
+
+// No sound output is wired into the converter yet; a missing sound is no error.
+void TQtDialoge::Hinweisklang() {}

@@ -1,0 +1,45 @@
+#pragma once
+// The modal questions, boxes and sounds of the converter window, behind one
+// interface so that tests can answer them.
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+class IDialoge
+{
+public:
+    virtual ~IDialoge() = default;
+    // The chosen file, empty when cancelled.
+    virtual QString Oeffnen(QWidget *owner) = 0;
+    // The chosen file (empty when cancelled) and the chosen filter entry, 1-based.
+    virtual QString Speichern(QWidget *owner, const QString &titel, int &eintrag) = 0;
+    // Single-line input box; Cancel gives the empty text.
+    virtual QString Eingabe(QWidget *owner, const QString &titel, const QString &prompt) = 0;
+    // Yes/No question; true only for Yes.
+    virtual bool Frage(QWidget *owner, const QString &text) = 0;
+    virtual bool Schrift(QWidget *owner, QFont &font) = 0;
+    virtual void Info(QWidget *owner, const QString &titel, const QString &text) = 0;
+    virtual void Fehler(QWidget *owner, const QString &text) = 0;
+    virtual void Piep() = 0;
+    // The system sound "SystemAsterisk", without waiting.
+    virtual void Hinweisklang() = 0;
+};
+
+class TQtDialoge : public IDialoge
+{
+public:
+    QString Oeffnen(QWidget *owner) override;
+    QString Speichern(QWidget *owner, const QString &titel, int &eintrag) override;
+    QString Eingabe(QWidget *owner, const QString &titel, const QString &prompt) override;
+    bool Frage(QWidget *owner, const QString &text) override;
+    bool Schrift(QWidget *owner, QFont &font) override;
+    void Info(QWidget *owner, const QString &titel, const QString &text) override;
+    void Fehler(QWidget *owner, const QString &text) override;
+    void Piep() override;
+    void Hinweisklang() override;
+};
+
+// Filter entries of the open and save dialogs, in order.
+QStringList OeffnenFilter();
+QStringList SpeichernFilter();

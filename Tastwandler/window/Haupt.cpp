@@ -1,0 +1,450 @@
+#include "Haupt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+
+#include "KwTextFile.h"
+#include "Zeilenkonverter.h"
+
+const QString Tastwandler_Titel = QStringLiteral("Tastwerk-Zeilenkonverter V1.12");
+
+namespace {
+
+// Repainting of a widget stays off while the object lives, also on early returns.
+class TNeuzeichnenAus
+{
+public:
+    explicit TNeuzeichnenAus(QWidget *w) : FW(w) { FW->setUpdatesEnabled(false); }
+    ~TNeuzeichnenAus() { FW->setUpdatesEnabled(true); }
+
+private:
+    QWidget *FW;
+};
+
+QString OhneAmpersand(QString s) { return s.remove(u'&'); }
+
+// Lines as a Windows text field counts them: a final line break adds no line.
+int Zeilenzahl(const QPlainTextEdit *feld)
+{
+    const QTextDocument *doc = feld->document();
+    int n = doc->blockCount();
+    if (n > 1 && doc->lastBlock().text().isEmpty())
+        --n;
+    return n;
+}
+
+bool FeldHatInhalt(const QPlainTextEdit *feld)
+{
+    for (QTextBlock b = feld->document()->begin(); b.isValid(); b = b.next())
+        if (HatInhalt(b.text()))
+            return true;
+    return false;
+}
+
+TRtfFont RtfSchrift(const QFont &f)
+{
+    const int punkte = f.pointSize() > 0 ? f.pointSize() : (f.pixelSize() * 72 + 48) / 96;
+    return TRtfFont{f.family(), punkte, f.bold(), f.italic(), f.underline(), f.strikeOut()};
+}
+
+} // namespace
+
+TForm1::TForm1(IAnsager *ansager, IDialoge *dialoge, QWidget *parent)
+    : QMainWindow(parent)
+{
+    if (!ansager)
+        FEigenerAnsager = std::make_unique<TStillerAnsager>();
+    if (!dialoge)
+        FEigeneDialoge = std::make_unique<TQtDialoge>();
+    Tolk = ansager ? ansager : FEigenerAnsager.get();
+    FDialoge = dialoge ? dialoge : FEigeneDialoge.get();
+
+    auto *mitte = new QWidget(this);
+    setCentralWidget(mitte);
+    Label1 = new QLabel(mitte);
+    Label2 = new QLabel(mitte);
+    RichEdit1 = new QPlainTextEdit(mitte);
+    RichEdit2 = new QPlainTextEdit(mitte);
+    Button1 = new QPushButton(mitte);
+    Label1->setProperty("Tag", 1);
+    Label2->setProperty("Tag", 2);
+    RichEdit1->setProperty("Tag", 1);
+    RichEdit2->setProperty("Tag", 2);
+    Label1->setBuddy(RichEdit1);
+    Label2->setBuddy(RichEdit2);
+    for (QLabel *l : {Label1, Label2}) {
+        l->setAutoFillBackground(true);
+        l->setAlignment(Qt::AlignCenter);
+        l->installEventFilter(this);
+    }
+    FontDialog1 = QFont(QStringLiteral("Arial"));
+    FontDialog1.setPixelSize(16);
+    for (QPlainTextEdit *e : {RichEdit1, RichEdit2}) {
+        e->setFont(FontDialog1);
+        e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        e->setContextMenuPolicy(Qt::CustomContextMenu);
+        e->setToolTipDuration(3000);
+        e->installEventFilter(this);
+        connect(e, &QPlainTextEdit::textChanged, this, &TForm1::UpdateMenus);
+        connect(e, &QPlainTextEdit::selectionChanged, this, &TForm1::UpdateMenus);
+        connect(e, &QPlainTextEdit::undoAvailable, this, &TForm1::UpdateMenus);
+        connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint &pos) {
+            UpdateMenus();
+            PopupMenu1->exec(e->viewport()->mapToGlobal(pos));
+        });
+    }
+    setTabOrder(RichEdit1, Button1);
+    setTabOrder(Button1, RichEdit2);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(qApp, &QApplication::focusChanged, this, &TForm1::UpdateMenus);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::UpdateMenus);
+
+    MenusAnlegen();
+    CaptionZuweisen();
+
+    // Wanted 1200 x 900, at least 1000 x 700, both limited to the work area.
+    const QRect arbeit = screen()->availableGeometry();
+    const QSize minimum(std::min(1000, arbeit.width()), std::min(700, arbeit.height()));
+    const QSize gewollt = QSize(std::min(1200, arbeit.width()), std::min(900, arbeit.height())).expandedTo(minimum);
+    setMinimumSize(minimum);
+    resize(gewollt);
+    RichEdit1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CaptionZuweisen()
+{
+    setWindowTitle(Tastwandler_Titel);
+    QGuiApplication::setApplicationDisplayName(Tastwandler_Titel);
+    Label1->setText(QStringLiteral("&Originaltext"));
+    Label2->setText(QStringLiteral("Kon&vertiert"));
+    Button1->setText(QStringLiteral("&Umwandeln..."));
+    RichEdit1->setToolTip(QStringLiteral("Hier wird der umzuwandelnde Text eingefügt"));
+    RichEdit2->setToolTip(QStringLiteral("Hier wird der umgewandelte und verdoppelte Text angezeigt"));
+    RichEdit1->setAccessibleName(QStringLiteral("Originaltext"));
+    RichEdit2->setAccessibleName(QStringLiteral("Konvertiert"));
+    RichEdit1->setAccessibleDescription(RichEdit1->toolTip());
+    RichEdit2->setAccessibleDescription(RichEdit2->toolTip());
+    Label1->setAccessibleName(QStringLiteral("Originaltext"));
+    Label2->setAccessibleName(QStringLiteral("Konvertiert"));
+    Button1->setAccessibleName(QStringLiteral("Umwandeln"));
+    RichEdit1->clear();
+    RichEdit2->clear();
+}
+
+void TForm1::MenusAnlegen()
+{
+    menuBar()->setAccessibleName(QStringLiteral("Menüleiste"));
+    auto eintrag = [this](QMenu *menu, const QString &text, const QKeySequence &taste, auto slot) {
+        QAction *a = menu->addAction(text);
+        a->setShortcut(taste);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu *datei = menuBar()->addMenu(QStringLiteral("&Datei"));
+    MenuDateiOeffnen = eintrag(datei, QStringLiteral("Originaltext ö&ffnen..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                               &TForm1::MenuDateiOeffnenClick);
+    MenuDateiSpeichern = eintrag(datei, QStringLiteral("&Speichere Text unter..."),
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::MenuDateiSpeichernClick);
+    MenuDateiBeenden = eintrag(datei, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4), &QWidget::close);
+
+    QMenu *bearbeiten = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
+    MenuBearbeitenAllesMarkieren = eintrag(bearbeiten, QStringLiteral("Alles &markieren"),
+                                           QKeySequence(Qt::CTRL | Qt::Key_A),
+                                           [this] { Bearbeiten(&QPlainTextEdit::selectAll); });
+    MenuBearbeitenKopieren = eintrag(bearbeiten, QStringLiteral("Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                     [this] { Bearbeiten(&QPlainTextEdit::copy); });
+    MenuBearbeitenAusschneiden = eintrag(bearbeiten, QStringLiteral("Ausschneiden"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Bearbeiten(&QPlainTextEdit::cut); });
+    MenuBearbeitenEinfuegen = eintrag(bearbeiten, QStringLiteral("Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                                      [this] { Bearbeiten(&QPlainTextEdit::paste); });
+    MenuBearbeitenLoeschen = eintrag(bearbeiten, QStringLiteral("Löschen"), QKeySequence(),
+                                     [this] { BearbeitenLoeschen(); });
+    MenuBearbeitenRueck = eintrag(bearbeiten, QStringLiteral("Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                  [this] { Bearbeiten(&QPlainTextEdit::undo); });
+
+    QMenu *aktionen = menuBar()->addMenu(QStringLiteral("A&ktionen"));
+    MenuAktUmwandeln = eintrag(aktionen, QStringLiteral("&Umwandeln..."), QKeySequence(Qt::CTRL | Qt::Key_U),
+                               &TForm1::Button1Click);
+    MenuAktZeilenwechsel = eintrag(aktionen, QStringLiteral("Zeilenumbrüche aus Originaltext entfernen..."),
+                                   QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::MenuAktZeilenwechselClick);
+    QMenu *ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    MenuAnsichtSchriftart =
+        eintrag(ansicht, QStringLiteral("&Schriftart..."), QKeySequence(), &TForm1::MenuAnsichtSchriftartClick);
+    QMenu *hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
+    MenuHilfeInfo = eintrag(hilfe, QStringLiteral("Programm-&Info..."), QKeySequence(), &TForm1::MenuHilfeInfoClick);
+    for (QMenu *m : {datei, bearbeiten, aktionen, ansicht, hilfe}) {
+        m->setAccessibleName(OhneAmpersand(m->title()));
+        connect(m, &QMenu::aboutToShow, this, &TForm1::UpdateMenus);
+    }
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setAccessibleName(QStringLiteral("Kontextmenü"));
+    auto pu = [this](QAction *zwilling) {
+        QAction *a = PopupMenu1->addAction(zwilling->text());
+        connect(a, &QAction::triggered, zwilling, &QAction::trigger);
+        return a;
+    };
+    PuAllesMarkieren = pu(MenuBearbeitenAllesMarkieren);
+    PuKopieren = pu(MenuBearbeitenKopieren);
+    PuAusschneiden = pu(MenuBearbeitenAusschneiden);
+    PuEinfuegen = pu(MenuBearbeitenEinfuegen);
+    PuLoeschen = pu(MenuBearbeitenLoeschen);
+    PuRueck = pu(MenuBearbeitenRueck);
+    PuSpeichern = pu(MenuDateiSpeichern);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::UpdateMenus);
+}
+
+QPlainTextEdit *TForm1::FokusFeld() const
+{
+    QWidget *f = focusWidget();
+    return (f == RichEdit1 || f == RichEdit2) ? static_cast<QPlainTextEdit *>(f) : nullptr;
+}
+
+void TForm1::UpdateMenus()
+{
+    if (IsClosing)
+        return;
+    const bool umwandelnS = FeldHatInhalt(RichEdit1);
+    Button1->setEnabled(umwandelnS);
+    MenuAktUmwandeln->setEnabled(umwandelnS);
+    MenuAktZeilenwechsel->setEnabled(Zeilenzahl(RichEdit1) > 1);
+    const QPlainTextEdit *feld = FokusFeld();
+    const bool textS = feld && !feld->document()->isEmpty();
+    const bool auswahlS = feld && feld->textCursor().hasSelection();
+    MenuDateiSpeichern->setEnabled(textS);
+    MenuBearbeitenAllesMarkieren->setEnabled(textS);
+    MenuBearbeitenKopieren->setEnabled(auswahlS);
+    MenuBearbeitenAusschneiden->setEnabled(auswahlS);
+    MenuBearbeitenLoeschen->setEnabled(auswahlS);
+    MenuBearbeitenEinfuegen->setEnabled(feld && !QGuiApplication::clipboard()->text().isEmpty());
+    MenuBearbeitenRueck->setEnabled(feld && feld->document()->isUndoAvailable());
+    const std::pair<QAction *, QAction *> paare[] = {
+        {PuAllesMarkieren, MenuBearbeitenAllesMarkieren}, {PuKopieren, MenuBearbeitenKopieren},
+        {PuAusschneiden, MenuBearbeitenAusschneiden},     {PuEinfuegen, MenuBearbeitenEinfuegen},
+        {PuLoeschen, MenuBearbeitenLoeschen},             {PuRueck, MenuBearbeitenRueck},
+        {PuSpeichern, MenuDateiSpeichern}};
+    for (const auto &[pu, zwilling] : paare)
+        pu->setEnabled(zwilling->isEnabled());
+}
+
+void TForm1::Bearbeiten(void (QPlainTextEdit::*aktion)())
+{
+    if (QPlainTextEdit *feld = FokusFeld())
+        (feld->*aktion)();
+}
+
+void TForm1::BearbeitenLoeschen()
+{
+    if (QPlainTextEdit *feld = FokusFeld())
+        feld->textCursor().removeSelectedText();
+}
+
+QString TForm1::FeldText(const QPlainTextEdit *feld)
+{
+    return feld->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void TForm1::Button1Click()
+{
+    const auto breite = ZeilenbreiteAuswerten(
+        FDialoge->Eingabe(this, QStringLiteral("Zeilenbreite eingeben"), QStringLiteral("Zeichen pro Zeile (5-999)")));
+    if (!breite) {
+        FDialoge->Piep();
+        return;
+    }
+    const QString titel =
+        SteuerzeichenTrimmen(FDialoge->Eingabe(this, QStringLiteral("Titel eingeben"), QStringLiteral("Titel")));
+    if (titel.isEmpty()) {
+        FDialoge->Piep();
+        return;
+    }
+    const bool verdoppelnS = FDialoge->Frage(this, QStringLiteral("Sollen die Zeilen verdoppelt werden?"));
+    RichEdit2->clear();
+    RichEdit2->setFocus();
+    {
+        TNeuzeichnenAus aus(RichEdit2);
+        QString ergebnis = ZeilenUmwandelnText(FeldText(RichEdit1), *breite, titel, verdoppelnS);
+        if (ergebnis.isEmpty())
+            return;
+        RichEdit2->setPlainText(ergebnis);
+        RichEdit2->setFont(FontDialog1);
+        RichEdit2->moveCursor(QTextCursor::Start);
+    }
+    FDialoge->Hinweisklang();
+}
+
+void TForm1::MenuDateiOeffnenClick()
+{
+    const QString datei = FDialoge->Oeffnen(this);
+    if (datei.isEmpty())
+        return;
+    RichEdit1->setFocus();
+    QString text;
+    try {
+        text = LoadTextFromFile(datei);
+    } catch (const ETextFileError &e) {
+        FDialoge->Fehler(this, e.message());
+        return;
+    }
+    {
+        TNeuzeichnenAus aus(RichEdit1);
+        RichEdit1->setPlainText(SonderzeichenErsetzen(std::move(text)));
+        RichEdit1->setFont(FontDialog1);
+        RichEdit1->moveCursor(QTextCursor::Start);
+    }
+    UpdateMenus();
+}
+
+void TForm1::MenuDateiSpeichernClick()
+{
+    QPlainTextEdit *feld = FokusFeld();
+    if (!feld)
+        return;
+    const QString titel = feld->property("Tag").toInt() == 1 ? QStringLiteral("Originaltext speichern unter")
+                                                             : QStringLiteral("Konvertierten Text speichern unter");
+    int eintrag = 1;
+    const QString datei = FDialoge->Speichern(this, titel, eintrag);
+    if (datei.isEmpty())
+        return;
+    const TFileTextType typ = eintrag == 1 ? fttRtf : eintrag == 2 ? fttAnsi : eintrag == 3 ? fttUtf8 : fttUnicode;
+    try {
+        SaveTextToFile(datei, FeldText(feld), typ, RtfSchrift(FontDialog1));
+    } catch (const ETextFileError &e) {
+        FDialoge->Fehler(this, e.message());
+    }
+}
+
+void TForm1::MenuAktZeilenwechselClick()
+{
+    if (!FDialoge->Frage(this,
+                         QStringLiteral("Sollen alle Zeilenwechsel im Originaltext durch Leerzeichen ersetzt werden?")))
+        return;
+    TNeuzeichnenAus aus(RichEdit1);
+    RichEdit1->setPlainText(ZeilenwechselEntfernen(FeldText(RichEdit1)));
+    RichEdit1->setFont(FontDialog1);
+    RichEdit1->moveCursor(QTextCursor::Start);
+}
+
+void TForm1::MenuAnsichtSchriftartClick()
+{
+    QFont f = RichEdit1->font();
+    if (!FDialoge->Schrift(this, f))
+        return;
+    FontDialog1 = f;
+    RichEdit1->setFont(f);
+    RichEdit2->setFont(f);
+    SchalterEinrichten();
+}
+
+void TForm1::MenuHilfeInfoClick()
+{
+    FDialoge->Info(this, Tastwandler_Titel,
+                   windowTitle() + QStringLiteral("\nZusatzprogramm für den Tastwerk.\n"
+                                                  "Es werden Zeilen eines Textes beliebig verkürzt und verdoppelt.\n\n"
+                                                  "Ein Werkzeug aus dem Tastwerk-Projekt.\n"
+                                                  "Fragen und Hinweise nimmt die Betreuung deiner "
+                                                  "Tastwerk-Installation entgegen."));
+}
+
+void TForm1::NachVorne()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm1::RichEditEnters(QPlainTextEdit *feld)
+{
+    Tolk->Output(OhneAmpersand((feld == RichEdit1 ? Label1 : Label2)->text()), false);
+}
+
+bool TForm1::eventFilter(QObject *obj, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (obj == RichEdit1 || obj == RichEdit2))
+        RichEditEnters(static_cast<QPlainTextEdit *>(obj));
+    else if (event->type() == QEvent::FocusOut && (obj == RichEdit1 || obj == RichEdit2))
+        UpdateMenus();
+    else if (event->type() == QEvent::MouseButtonRelease && (obj == Label1 || obj == Label2))
+        (obj->property("Tag").toInt() == 1 ? RichEdit1 : RichEdit2)->setFocus();
+    return QMainWindow::eventFilter(obj, event);
+}
+
+void TForm1::SchalterEinrichten()
+{
+    const QWidget *mitte = centralWidget();
+    const int w = mitte->width(), h = mitte->height();
+    QPalette pal = Label1->palette();
+    pal.setColor(QPalette::Window, RichEdit1->palette().color(QPalette::Base));
+    const int labelHoehe = QFontMetrics(RichEdit1->font()).height();
+    const int breite = (w - 30) / 2;
+    QFont knopf(FontDialog1.family());
+    if (FontDialog1.pointSize() > 0)
+        knopf.setPointSize(FontDialog1.pointSize());
+    else
+        knopf.setPixelSize(FontDialog1.pixelSize());
+    Button1->setFont(knopf);
+    const int textHoehe = QFontMetrics(knopf).height();
+    const int knopfHoehe = (textHoehe > 0 ? textHoehe : 12) + 12;
+    for (QLabel *l : {Label1, Label2}) {
+        l->setPalette(pal);
+        l->setFont(RichEdit1->font());
+    }
+    Label1->setGeometry(10, 10, breite, labelHoehe);
+    const int oben = Label1->geometry().bottom() + 1 + 5;
+    const int hoehe = h - oben - knopfHoehe - 20;
+    RichEdit1->setGeometry(10, oben, breite, hoehe);
+    RichEdit2->setFont(RichEdit1->font());
+    RichEdit2->setGeometry(RichEdit1->geometry().right() + 1 + 10, oben, breite, hoehe);
+    Label2->setGeometry(RichEdit2->x(), 10, breite, labelHoehe);
+    Button1->setGeometry((w - 150) / 2, RichEdit1->geometry().bottom() + 1 + 10, 150, knopfHoehe);
+}
+
+void TForm1::FensterEinrichten()
+{
+    const QRect arbeit = screen()->availableGeometry();
+    if (isMaximized())
+        move(arbeit.topLeft());
+    else
+        move(arbeit.left() + (arbeit.width() - frameGeometry().width()) / 2,
+             arbeit.top() + (arbeit.height() - frameGeometry().height()) / 2);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (FGezeigtS)
+        return;
+    FGezeigtS = true;
+    SchalterEinrichten();
+    FensterEinrichten();
+    FontDialog1 = RichEdit1->font();
+    RichEdit1->document()->clearUndoRedoStacks();
+    RichEdit2->document()->clearUndoRedoStacks();
+    UpdateMenus();
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!IsClosing && isVisible() && !isMinimized())
+        SchalterEinrichten();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // The clipboard stays available after the end: Qt hands it to the desktop's
+    // clipboard manager when the application quits.
+    IsClosing = true;
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The converter's main window: source text on the left, the training file on the
+// right, the convert button below, everything reachable by menu and keyboard.
+#include <QFont>
+#include <QMainWindow>
+#include <memory>
+
+#include "Ansager.h"
+#include "Dialoge.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+extern const QString Tastwandler_Titel;
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm1(IAnsager *ansager = nullptr, IDialoge *dialoge = nullptr, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    void Button1Click();
+    void MenuDateiOeffnenClick();
+    void MenuDateiSpeichernClick();
+    void MenuAktZeilenwechselClick();
+    void MenuAnsichtSchriftartClick();
+    void MenuHilfeInfoClick();
+    void UpdateMenus();
+    // Brings the window to the front (hand-off from a second start).
+    void NachVorne();
+
+    QLabel *Label1, *Label2;
+    QPlainTextEdit *RichEdit1, *RichEdit2;
+    QPushButton *Button1;
+    QMenu *PopupMenu1;
+    QAction *MenuDateiOeffnen, *MenuDateiSpeichern, *MenuDateiBeenden;
+    QAction *MenuBearbeitenAllesMarkieren, *MenuBearbeitenKopieren, *MenuBearbeitenAusschneiden,
+        *MenuBearbeitenEinfuegen, *MenuBearbeitenLoeschen, *MenuBearbeitenRueck;
+    QAction *MenuAktUmwandeln, *MenuAktZeilenwechsel, *MenuAnsichtSchriftart, *MenuHilfeInfo;
+    QAction *PuAllesMarkieren, *PuKopieren, *PuAusschneiden, *PuEinfuegen, *PuLoeschen, *PuRueck, *PuSpeichern;
+    // The font of the font dialog, given to both fields.
+    QFont FontDialog1;
+
+    // The whole text of a field with CR LF line ends.
+    static QString FeldText(const QPlainTextEdit *feld);
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void CaptionZuweisen();
+    void MenusAnlegen();
+    void SchalterEinrichten();
+    void FensterEinrichten();
+    void RichEditEnters(QPlainTextEdit *feld);
+    QPlainTextEdit *FokusFeld() const;
+    void Bearbeiten(void (QPlainTextEdit::*aktion)());
+    void BearbeitenLoeschen();
+
+    std::unique_ptr<IAnsager> FEigenerAnsager;
+    std::unique_ptr<IDialoge> FEigeneDialoge;
+    IAnsager *Tolk;
+    IDialoge *FDialoge;
+    bool IsClosing = false;
+    bool FGezeigtS = false;
+};

@@ -1,0 +1,325 @@
+// The converter window, offscreen, with scripted dialogs.
+#include "EinzelInstanz.h"
+#include "Haupt.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TFakeDialoge : IDialoge
+{
+    QStringList Eingaben;
+    QList<bool> Antworten;
+    QStringList Fragen;
+    QString OeffnenDatei;
+    QString SpeichernDatei;
+    int SpeichernEintrag = 1;
+    QString SpeichernTitel;
+    QStringList Fehlermeldungen;
+    QString InfoText;
+    std::optional<QFont> NeueSchrift;
+    int Pieps = 0;
+    int Klaenge = 0;
+
+    QString Oeffnen(QWidget *) override { return OeffnenDatei; }
+    QString Speichern(QWidget *, const QString &titel, int &eintrag) override
+    {
+        SpeichernTitel = titel;
+        eintrag = SpeichernEintrag;
+        return SpeichernDatei;
+    }
+    QString Eingabe(QWidget *, const QString &, const QString &) override
+    {
+        return Eingaben.isEmpty() ? QString() : Eingaben.takeFirst();
+    }
+    bool Frage(QWidget *, const QString &text) override
+    {
+        Fragen << text;
+        return !Antworten.isEmpty() && Antworten.takeFirst();
+    }
+    bool Schrift(QWidget *, QFont &font) override
+    {
+        if (NeueSchrift)
+            font = *NeueSchrift;
+        return NeueSchrift.has_value();
+    }
+    void Info(QWidget *, const QString &, const QString &text) override { InfoText = text; }
+    void Fehler(QWidget *, const QString &text) override { Fehlermeldungen << text; }
+    void Piep() override { ++Pieps; }
+    void Hinweisklang() override { ++Klaenge; }
+};
+
+struct TFakeAnsager : IAnsager
+{
+    QList<std::pair<QString, bool>> Ausgaben;
+    void Output(const QString &text, bool interrupt) override { Ausgaben.append({text, interrupt}); }
+};
+
+class TastwandlerFenster : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QGuiApplication::clipboard()->clear();
+        Form.show();
+        Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    }
+
+    void Fokus(QWidget *w)
+    {
+        w->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    TFakeDialoge Dialoge;
+    TFakeAnsager Ansager;
+    TForm1 Form{&Ansager, &Dialoge};
+};
+
+TEST_F(TastwandlerFenster, VerfuegbarkeitBeimStart)
+{
+    Fokus(Form.RichEdit1);
+    for (QAction *a : {Form.MenuAktUmwandeln, Form.MenuDateiSpeichern, Form.MenuBearbeitenAllesMarkieren,
+                       Form.MenuBearbeitenKopieren, Form.MenuBearbeitenAusschneiden, Form.MenuBearbeitenLoeschen,
+                       Form.MenuBearbeitenRueck, Form.MenuAktZeilenwechsel, Form.PuSpeichern, Form.PuRueck})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(Form.Button1->isEnabled());
+    EXPECT_FALSE(Form.MenuBearbeitenEinfuegen->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("aus der Ablage"));
+    EXPECT_TRUE(Form.MenuBearbeitenEinfuegen->isEnabled());
+    EXPECT_TRUE(Form.PuEinfuegen->isEnabled());
+}
+
+TEST_F(TastwandlerFenster, VerfuegbarkeitMitText)
+{
+    Fokus(Form.RichEdit1);
+    QTest::keyClicks(Form.RichEdit1, QStringLiteral("eine Zeile"));
+    EXPECT_TRUE(Form.Button1->isEnabled());
+    EXPECT_TRUE(Form.MenuAktUmwandeln->isEnabled());
+    EXPECT_FALSE(Form.MenuAktZeilenwechsel->isEnabled());
+    EXPECT_TRUE(Form.MenuDateiSpeichern->isEnabled());
+    EXPECT_TRUE(Form.MenuBearbeitenAllesMarkieren->isEnabled());
+    EXPECT_TRUE(Form.MenuBearbeitenRueck->isEnabled());
+    EXPECT_FALSE(Form.MenuBearbeitenKopieren->isEnabled());
+    Form.MenuBearbeitenAllesMarkieren->trigger();
+    EXPECT_TRUE(Form.MenuBearbeitenKopieren->isEnabled());
+    EXPECT_TRUE(Form.PuAusschneiden->isEnabled());
+    QTest::keyClick(Form.RichEdit1, Qt::Key_End);
+    QTest::keyClick(Form.RichEdit1, Qt::Key_Return);
+    EXPECT_FALSE(Form.MenuAktZeilenwechsel->isEnabled()) << "a final line break adds no line";
+    QTest::keyClicks(Form.RichEdit1, QStringLiteral("zwei"));
+    EXPECT_TRUE(Form.MenuAktZeilenwechsel->isEnabled());
+    // Only blanks: nothing to convert.
+    Form.RichEdit1->setPlainText(QStringLiteral("  \t\n "));
+    EXPECT_FALSE(Form.Button1->isEnabled());
+    // The button has the focus: no field, so nothing to save.
+    Form.RichEdit1->setPlainText(QStringLiteral("Text"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("aus der Ablage"));
+    Fokus(Form.Button1);
+    ASSERT_EQ(Form.focusWidget(), Form.Button1);
+    EXPECT_FALSE(Form.MenuDateiSpeichern->isEnabled());
+    EXPECT_FALSE(Form.MenuBearbeitenEinfuegen->isEnabled());
+    EXPECT_FALSE(Form.PuSpeichern->isEnabled());
+}
+
+TEST_F(TastwandlerFenster, UmwandelnDialog)
+{
+    const struct {
+        QStringList eingaben;
+        bool doppeltS;
+        const char *ergebnis; // nullptr: the result field keeps "alt"
+        int pieps, klaenge;
+    } faelle[] = {
+        {{"abc"}, true, nullptr, 1, 0},
+        {{""}, true, nullptr, 1, 0},
+        {{"20", " \t "}, true, nullptr, 1, 0},
+        {{"5", " T "}, true, "T\r\neins\r\neins\r\nzwei\r\nzwei\r\n", 0, 1},
+        {{"5 Zeichen", "T"}, false, "T\r\neins\r\nzwei\r\n", 0, 1},
+    };
+    for (const auto &f : faelle) {
+        Form.RichEdit1->setPlainText(QStringLiteral("eins zwei"));
+        Form.RichEdit2->setPlainText(QStringLiteral("alt"));
+        Dialoge = TFakeDialoge();
+        Dialoge.Eingaben = f.eingaben;
+        Dialoge.Antworten = {f.doppeltS};
+        Form.Button1Click();
+        EXPECT_EQ(TForm1::FeldText(Form.RichEdit2), f.ergebnis ? QString::fromUtf8(f.ergebnis) : "alt")
+            << f.eingaben.join('|').toStdString();
+        EXPECT_EQ(Dialoge.Pieps, f.pieps);
+        EXPECT_EQ(Dialoge.Klaenge, f.klaenge);
+        EXPECT_EQ(Dialoge.Fragen.size(), f.ergebnis ? 1 : 0);
+    }
+    // Only blanks in the source: the result field is emptied, no sound.
+    Form.RichEdit1->setPlainText(QStringLiteral(" \n\t"));
+    Dialoge = TFakeDialoge();
+    Dialoge.Eingaben = {"10", "T"};
+    Form.Button1Click();
+    EXPECT_TRUE(Form.RichEdit2->toPlainText().isEmpty());
+    EXPECT_EQ(Dialoge.Klaenge, 0);
+    EXPECT_EQ(Form.focusWidget(), Form.RichEdit2);
+}
+
+TEST_F(TastwandlerFenster, OeffnenErsetztSonderzeichen)
+{
+    QTemporaryDir dir;
+    Dialoge.OeffnenDatei = tw::test::writeFile(dir, "zitat.txt", QStringLiteral("„Zitat“ … ”Ende”\r\n").toUtf8());
+    Form.MenuDateiOeffnenClick();
+    EXPECT_EQ(TForm1::FeldText(Form.RichEdit1), QStringLiteral("\"Zitat\" ... ”Ende”\r\n"));
+    EXPECT_EQ(Form.focusWidget(), Form.RichEdit1);
+    EXPECT_EQ(Form.RichEdit1->textCursor().position(), 0);
+    EXPECT_TRUE(Form.Button1->isEnabled());
+
+    Dialoge.OeffnenDatei = dir.filePath("fehlt.txt");
+    Form.MenuDateiOeffnenClick();
+    EXPECT_EQ(Dialoge.Fehlermeldungen, QStringList{"FileTextType konnte nicht ermittelt werden."});
+    EXPECT_EQ(TForm1::FeldText(Form.RichEdit1), QStringLiteral("\"Zitat\" ... ”Ende”\r\n"));
+}
+
+TEST_F(TastwandlerFenster, SpeichernInVierArten)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("Titel\r\nGrüße\r\nGrüße\r\n");
+    Form.RichEdit2->setPlainText(text);
+    Fokus(Form.RichEdit2);
+    const struct {
+        int eintrag;
+        QByteArray anfang;
+    } faelle[] = {
+        {3, text.toUtf8()},
+        {4, QByteArray("\xFF\xFET\0i\0", 6)},
+        {2, "Titel\r\nGr\xFC\xDF" "e\r\n"},
+        {1, "{\\rtf"},
+    };
+    for (const auto &f : faelle) {
+        Dialoge.SpeichernEintrag = f.eintrag;
+        Dialoge.SpeichernDatei = dir.filePath(QStringLiteral("aus%1").arg(f.eintrag));
+        Form.MenuDateiSpeichernClick();
+        EXPECT_TRUE(tw::test::readFile(Dialoge.SpeichernDatei).startsWith(f.anfang)) << f.eintrag;
+        EXPECT_EQ(Dialoge.SpeichernTitel, "Konvertierten Text speichern unter");
+    }
+    EXPECT_EQ(tw::test::readFile(dir.filePath("aus3")), text.toUtf8()) << "UTF-8 without byte-order mark";
+
+    Form.RichEdit1->setPlainText(QStringLiteral("Quelle"));
+    Fokus(Form.RichEdit1);
+    Dialoge.SpeichernEintrag = 3;
+    Dialoge.SpeichernDatei = dir.filePath("fehlt/aus.txt");
+    Form.MenuDateiSpeichernClick();
+    EXPECT_EQ(Dialoge.SpeichernTitel, "Originaltext speichern unter");
+    EXPECT_EQ(Dialoge.Fehlermeldungen.size(), 1);
+}
+
+TEST_F(TastwandlerFenster, ZeilenumbruecheEntfernen)
+{
+    const struct {
+        const char *vorher;
+        bool jaS;
+        const char *nachher;
+    } faelle[] = {
+        {"Zeile eins\r\nZeile zwei\r\n", true, "Zeile eins Zeile zwei\r\n"},
+        {"eins\r\n\r\nzwei", true, "eins  zwei\r\n"},
+        {"eins\r\nzwei", false, "eins\r\nzwei"},
+    };
+    for (const auto &f : faelle) {
+        Form.RichEdit1->setPlainText(QString::fromUtf8(f.vorher));
+        Dialoge.Antworten = {f.jaS};
+        Form.MenuAktZeilenwechselClick();
+        EXPECT_EQ(TForm1::FeldText(Form.RichEdit1), QString::fromUtf8(f.nachher));
+    }
+    EXPECT_EQ(Dialoge.Fragen.value(0),
+              "Sollen alle Zeilenwechsel im Originaltext durch Leerzeichen ersetzt werden?");
+}
+
+TEST_F(TastwandlerFenster, FelderMeldenSichUndLabelsFuehrenHin)
+{
+    Fokus(Form.RichEdit2);
+    Fokus(Form.RichEdit1);
+    ASSERT_GE(Ansager.Ausgaben.size(), 2);
+    EXPECT_EQ(Ansager.Ausgaben.at(Ansager.Ausgaben.size() - 2), std::make_pair(QString("Konvertiert"), false));
+    EXPECT_EQ(Ansager.Ausgaben.last(), std::make_pair(QString("Originaltext"), false));
+    QTest::mouseClick(Form.Label2, Qt::LeftButton);
+    EXPECT_EQ(Form.focusWidget(), Form.RichEdit2);
+    for (QWidget *w : {static_cast<QWidget *>(Form.RichEdit1), static_cast<QWidget *>(Form.RichEdit2),
+                       static_cast<QWidget *>(Form.Button1), static_cast<QWidget *>(Form.Label1)})
+        EXPECT_FALSE(w->accessibleName().isEmpty());
+}
+
+TEST_F(TastwandlerFenster, SchriftInfoUndKurztasten)
+{
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPointSize(20);
+    Dialoge.NeueSchrift = f;
+    Form.MenuAnsichtSchriftartClick();
+    EXPECT_EQ(Form.RichEdit1->font().pointSize(), 20);
+    EXPECT_EQ(Form.RichEdit2->font().pointSize(), 20);
+    EXPECT_EQ(Form.FontDialog1.pointSize(), 20);
+
+    Form.MenuHilfeInfoClick();
+    EXPECT_TRUE(Dialoge.InfoText.startsWith("Tastwerk-Zeilenkonverter V1.12\nZusatzprogramm für den Tastwerk.\n"
+                                            "Es werden Zeilen eines Textes beliebig verkürzt und verdoppelt."));
+    EXPECT_EQ(Form.windowTitle(), "Tastwerk-Zeilenkonverter V1.12");
+    EXPECT_EQ(Form.MenuDateiOeffnen->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(Form.MenuAktUmwandeln->shortcut(), QKeySequence("Ctrl+U"));
+    EXPECT_EQ(Form.MenuAktZeilenwechsel->shortcut(), QKeySequence("Ctrl+E"));
+    EXPECT_EQ(Form.MenuDateiBeenden->shortcut(), QKeySequence("Alt+F4"));
+    EXPECT_TRUE(Form.PuSpeichern->shortcut().isEmpty());
+    EXPECT_EQ(Form.PopupMenu1->actions().size(), 7);
+}
+
+TEST(TastwandlerInstanz, ZweiterStartHoltDenErstenNachVorne)
+{
+    QTemporaryDir dir;
+    TEinzelInstanz erste(QStringLiteral("Wandler"), dir.path());
+    TEinzelInstanz zweite(QStringLiteral("Wandler"), dir.path());
+    ASSERT_TRUE(erste.Beanspruchen());
+    EXPECT_FALSE(zweite.Beanspruchen());
+    TFakeDialoge dialoge;
+    TForm1 form(nullptr, &dialoge);
+    QObject::connect(&erste, &TEinzelInstanz::NachVorneGebeten, &form, &TForm1::NachVorne);
+    QSignalSpy spy(&erste, &TEinzelInstanz::NachVorneGebeten);
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_TRUE(zweite.NachVorneBitten());
+    EXPECT_TRUE(spy.wait(3000));
+    EXPECT_TRUE(form.isVisible());
+}
+
+// The real program: the second start ends at once and its request is taken up.
+TEST(TastwandlerInstanz, ZweitesProgrammEndetSofort)
+{
+    QTemporaryDir laufzeit;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", laufzeit.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess erste, zweite;
+    for (QProcess *p : {&erste, &zweite})
+        p->setProcessEnvironment(env);
+    erste.start(tw::test::binDir() + "/Tastwandler");
+    ASSERT_TRUE(erste.waitForStarted());
+    const QString sperre = laufzeit.filePath("Tastwerk-Zeilenkonverter V1.12.lock");
+    for (int i = 0; i < 100 && !QFile::exists(sperre); ++i)
+        QTest::qWait(50);
+    ASSERT_TRUE(QFile::exists(sperre));
+    zweite.start(tw::test::binDir() + "/Tastwandler");
+    EXPECT_TRUE(zweite.waitForFinished(10000));
+    EXPECT_EQ(zweite.exitCode(), 0);
+    const QString bitte = laufzeit.filePath("Tastwerk-Zeilenkonverter V1.12.vorne");
+    for (int i = 0; i < 100 && QFile::exists(bitte); ++i)
+        QTest::qWait(50);
+    EXPECT_FALSE(QFile::exists(bitte)) << "the running converter took up the request";
+    EXPECT_EQ(erste.state(), QProcess::Running);
+    erste.kill();
+    erste.waitForFinished();
+}
+
+} // namespace
