@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QTextBlock>
 
+#include "KwForeground.h"
+#include "KwRegistry.h"
 #include "KwTextFile.h"
 #include "Zeilenkonverter.h"
 
@@ -357,11 +359,18 @@ void TForm1::MenuHilfeInfoClick()
 
 void TForm1::NachVorne()
 {
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    BringProgramToFront(this);
+}
+
+bool TForm1::event(QEvent *event)
+{
+    // A second start of the converter asks through the hand-off key to come to the front.
+    if (event->type() == TProgramMessageEvent::EventType()) {
+        if (static_cast<TProgramMessageEvent *>(event)->Msg == WM_PROGRAM_SETFOCUS)
+            NachVorne();
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TForm1::RichEditEnters(QPlainTextEdit *feld)

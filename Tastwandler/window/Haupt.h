@@ -49,6 +49,7 @@ public:
     static QString FeldText(const QPlainTextEdit *feld);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

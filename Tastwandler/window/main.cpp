@@ -4,8 +4,11 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "EinzelInstanz.h"
 #include "Haupt.h"
+#include "KwRegistry.h"
+#include "LinuxRegistry.h"
+#include "LinuxSingleInstance.h"
+#include "LinuxWindowSystem.h"
 
 int main(int argc, char **argv)
 {
@@ -13,12 +16,12 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tastwandler"));
     QApplication::setDesktopFileName(QStringLiteral("tastwandler"));
 
-    // A second start only brings the running converter to the front.
-    TEinzelInstanz instanz(QStringLiteral("Tastwerk-Zeilenkonverter V1.12"));
-    if (!instanz.Beanspruchen()) {
-        instanz.NachVorneBitten();
+    // A second start only asks the running converter to come to the front.
+    TLinuxRegistry registry;
+    TLinuxSingleInstance instance;
+    TLinuxWindowSystem windows(TLinuxSingleInstance::DefaultDir());
+    if (!ClaimProgramInstance(instance, windows, registry, TastwandlerNames()))
         return 0;
-    }
 
     // The standard dialogs and boxes speak German.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -28,7 +31,12 @@ int main(int argc, char **argv)
         QApplication::installTranslator(&qt);
 
     TForm1 form;
-    QObject::connect(&instanz, &TEinzelInstanz::NachVorneGebeten, &form, &TForm1::NachVorne);
+    instance.PublishTitle(form.windowTitle());
     form.show();
-    return app.exec();
+    int result;
+    {
+        TWatchRegistrySettings watch(registry, &form, TastwandlerNames().AppName, TWatchDelivery::Direct);
+        result = app.exec();
+    }
+    return result;
 }

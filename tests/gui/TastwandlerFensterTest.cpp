@@ -1,10 +1,12 @@
 // The converter window, offscreen, with scripted dialogs.
-#include "EinzelInstanz.h"
+#include "KwRegistry.h"
 #include "Haupt.h"
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace {
 
@@ -277,46 +280,53 @@ TEST_F(TastwandlerFenster, SchriftInfoUndKurztasten)
     EXPECT_EQ(Form.PopupMenu1->actions().size(), 7);
 }
 
-TEST(TastwandlerInstanz, ZweiterStartHoltDenErstenNachVorne)
+TEST(TastwandlerInstanz, HandOffMessageBringsTheWindowToTheFront)
 {
-    QTemporaryDir dir;
-    TEinzelInstanz erste(QStringLiteral("Wandler"), dir.path());
-    TEinzelInstanz zweite(QStringLiteral("Wandler"), dir.path());
-    ASSERT_TRUE(erste.Beanspruchen());
-    EXPECT_FALSE(zweite.Beanspruchen());
     TFakeDialoge dialoge;
     TForm1 form(nullptr, &dialoge);
-    QObject::connect(&erste, &TEinzelInstanz::NachVorneGebeten, &form, &TForm1::NachVorne);
-    QSignalSpy spy(&erste, &TEinzelInstanz::NachVorneGebeten);
-    EXPECT_FALSE(form.isVisible());
-    ASSERT_TRUE(zweite.NachVorneBitten());
-    EXPECT_TRUE(spy.wait(3000));
+    form.show();
+    form.showMinimized();
+    TProgramMessageEvent message(WM_PROGRAM_SETFOCUS);
+    QCoreApplication::sendEvent(&form, &message);
+    EXPECT_FALSE(form.isMinimized());
     EXPECT_TRUE(form.isVisible());
 }
 
-// The real program: the second start ends at once and its request is taken up.
+// The real program: the second start ends at once and the first takes its command
+// out of the hand-off key.
 TEST(TastwandlerInstanz, ZweitesProgrammEndetSofort)
 {
-    QTemporaryDir laufzeit;
+    QTemporaryDir laufzeit, konfig;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", laufzeit.path());
+    env.insert("XDG_CONFIG_HOME", konfig.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess erste, zweite;
     for (QProcess *p : {&erste, &zweite})
         p->setProcessEnvironment(env);
     erste.start(tw::test::binDir() + "/Tastwandler");
     ASSERT_TRUE(erste.waitForStarted());
-    const QString sperre = laufzeit.filePath("Tastwerk-Zeilenkonverter V1.12.lock");
-    for (int i = 0; i < 100 && !QFile::exists(sperre); ++i)
+    // The first instance is ready once it has published its window title.
+    auto veroeffentlicht = [&] {
+        for (const QFileInfo &f : QDir(laufzeit.path()).entryInfoList(QDir::Files))
+            if (tw::test::readFile(f.filePath()).contains("Tastwerk-Zeilenkonverter V1.12"))
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 200 && !veroeffentlicht(); ++i)
         QTest::qWait(50);
-    ASSERT_TRUE(QFile::exists(sperre));
+    ASSERT_TRUE(veroeffentlicht());
+    // Stopped, the first cannot take the command, so it can be seen in the key.
+    ::kill(pid_t(erste.processId()), SIGSTOP);
     zweite.start(tw::test::binDir() + "/Tastwandler");
     EXPECT_TRUE(zweite.waitForFinished(10000));
     EXPECT_EQ(zweite.exitCode(), 0);
-    const QString bitte = laufzeit.filePath("Tastwerk-Zeilenkonverter V1.12.vorne");
-    for (int i = 0; i < 100 && QFile::exists(bitte); ++i)
+    const QString schluessel = konfig.filePath("Tastwerk/Tastwandler.reg");
+    EXPECT_TRUE(tw::test::readFile(schluessel).contains("\"ProgramSetFocus\"=\"1\""));
+    ::kill(pid_t(erste.processId()), SIGCONT);
+    for (int i = 0; i < 100 && QFile::exists(schluessel); ++i)
         QTest::qWait(50);
-    EXPECT_FALSE(QFile::exists(bitte)) << "the running converter took up the request";
+    EXPECT_FALSE(QFile::exists(schluessel)) << "the running converter took the command";
     EXPECT_EQ(erste.state(), QProcess::Running);
     erste.kill();
     erste.waitForFinished();
