@@ -4,7 +4,9 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -30,5 +32,21 @@ template <typename F> bool waitUntil(F done, int timeoutMs)
     }
     return done();
 }
+
+// Live tests share one sound server and its null sink: hold this while playing or recording,
+// so that test programs running side by side do not hear each other.
+class TSinkLock
+{
+public:
+    TSinkLock()
+        : FLock(QDir(qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath())).filePath("tastwerk-sink.lock"))
+    {
+        FLock.setStaleLockTime(0);
+        FLock.lock();
+    }
+
+private:
+    QLockFile FLock;
+};
 
 } // namespace tw::test

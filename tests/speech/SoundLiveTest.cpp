@@ -26,6 +26,7 @@ bool SoundServerUp()
 
 struct SoundLive : ::testing::Test
 {
+    tw::test::TSinkLock Lock;
     TPulseSoundOutput Output;
     TMpg123MediaPlayer Player;
     TFakeKeyState Keys;
