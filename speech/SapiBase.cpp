@@ -23,9 +23,16 @@ void SortTokenEntries(QList<TTokenEntry> &entries)
 {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(entries.begin(), entries.end(), [&](const TTokenEntry &x, const TTokenEntry &y) {
-        return collator.compare(x.Description, y.Description) < 0;
-    });
+    // Keys once per entry: the speech service lists thousands of voices.
+    std::vector<std::pair<QCollatorSortKey, TTokenEntry>> keyed;
+    keyed.reserve(std::size_t(entries.size()));
+    for (TTokenEntry &e : entries)
+        keyed.emplace_back(collator.sortKey(e.Description), std::move(e));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &x, const auto &y) { return x.first.compare(y.first) < 0; });
+    entries.clear();
+    for (auto &k : keyed)
+        entries.push_back(std::move(k.second));
 }
 
 QStringList Descriptions(const QList<TTokenEntry> &entries)

@@ -121,6 +121,17 @@ void TAudioMixer::EndStream(std::uint64_t id)
         }
 }
 
+bool TAudioMixer::Extend(std::uint64_t id)
+{
+    std::lock_guard g(FLock);
+    for (TVoice &v : FVoices)
+        if (v.Id == id && !v.Fixed) {
+            v.Open = true;
+            return true;
+        }
+    return false;
+}
+
 void TAudioMixer::Stop(TChannel ch)
 {
     std::lock_guard g(FLock);

@@ -30,6 +30,8 @@ public:
     std::uint64_t BeginStream(TChannel ch, TDone onDone = {});
     void Append(std::uint64_t id, const std::int16_t *samples, std::size_t count);
     void EndStream(std::uint64_t id);
+    // Opens an ended stream again while it is still playing; false when it is over.
+    bool Extend(std::uint64_t id);
     // Silences a channel at once (its done handler still runs).
     void Stop(TChannel ch);
     // True until the last sample of id has been heard.
