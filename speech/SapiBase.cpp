@@ -27,7 +27,7 @@ void SortTokenEntries(QList<TTokenEntry> &entries)
     std::vector<std::pair<QCollatorSortKey, TTokenEntry>> keyed;
     keyed.reserve(std::size_t(entries.size()));
     for (TTokenEntry &e : entries)
-        keyed.emplace_back(collator.sortKey(e.Description), std::move(e));
+        keyed.emplace_back(collator.sortKey(e.Description.toCaseFolded()), std::move(e)); // folded: the C locale ignores the case setting
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto &x, const auto &y) { return x.first.compare(y.first) < 0; });
     entries.clear();
