@@ -1,0 +1,45 @@
+#include "ZeilenC.h"
+
+QStringList SplitTextLines(const QString &text)
+{
+    QStringList lines;
+    const QChar *p = text.constData();
+    qsizetype end = text.indexOf(QChar(u'\0'));
+    if (end < 0)
+        end = text.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < end) {
+        const char16_t c = p[i].unicode();
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < end && p[i + 1].unicode() == u'\n')
+                ++i;
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < end)
+        lines.append(text.mid(start, end - start));
+    return lines;
+}
+
+QString TrimText(const QString &s)
+{
+    qsizetype a = 0;
+    qsizetype b = s.size();
+    while (a < b && s.at(a).unicode() <= 0x20)
+        ++a;
+    while (b > a && s.at(b - 1).unicode() <= 0x20)
+        --b;
+    return (a == 0 && b == s.size()) ? s : s.mid(a, b - a);
+}
+
+QString TrimRightText(const QString &s)
+{
+    qsizetype b = s.size();
+    while (b > 0 && s.at(b - 1).unicode() <= 0x20)
+        --b;
+    return b == s.size() ? s : s.left(b);
+}
