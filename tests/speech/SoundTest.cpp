@@ -2,6 +2,7 @@
 #include "KwSound.h"
 #include "TestSupport.h"
 
+#include <QSet>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -172,6 +173,69 @@ TEST(PlayFertigSound, OnlyWithBothSwitchesAndAnExistingFile)
     EXPECT_TRUE(player.Log.isEmpty());
     PlayFertigSound(player, dir.path(), true, true);
     EXPECT_EQ(player.Log, (QStringList{"file " + dir.filePath("Fertig.wav"), "open", "wait off", "play"}));
+}
+
+} // namespace
+
+#include "Mpg123MediaPlayer.h"
+#include "PcmDecode.h"
+
+#include <QDir>
+
+namespace {
+
+TEST(ShippedSounds, AreDistinctWavsWithAShortTypingClick)
+{
+    const QDir dir(tw::test::sourceDir() + QStringLiteral("/data/Sounds"));
+    QSet<QByteArray> seen;
+    for (const QString &name : SoundFileNames) {
+        const QByteArray image = LoadWaveStream(0, 0, 0, dir.filePath(name));
+        ASSERT_GT(image.size(), 46) << name.toStdString();
+        EXPECT_EQ(image.mid(12, 8), QByteArray("fmt \x12\0\0\0", 8)) << "samples start at offset 46";
+        EXPECT_EQ(image.mid(38, 4), "data");
+        const auto pcm = kwaudio::DecodeWav(image);
+        ASSERT_TRUE(pcm && !pcm->empty()) << name.toStdString();
+        seen.insert(image);
+        if (name == QLatin1String("Typing.wav")) {
+            EXPECT_LT(pcm->size() * 1000 / kwaudio::MixRate, 40u);
+        }
+    }
+    EXPECT_EQ(seen.size(), SoundCount);
+}
+
+TEST(ShippedAudioTexts, OpenAsMp3)
+{
+    const QDir dir(tw::test::sourceDir() + QStringLiteral("/data/Mp3Texte"));
+    const QStringList files = dir.entryList({QStringLiteral("*.mp3")}, QDir::Files);
+    EXPECT_FALSE(files.isEmpty());
+    for (const QString &f : files) {
+        TMpg123MediaPlayer player;
+        player.SetFileName(dir.filePath(f));
+        EXPECT_TRUE(player.Open()) << f.toStdString();
+    }
+    TMpg123MediaPlayer player;
+    player.SetFileName(tw::test::sourceDir() + QStringLiteral("/data/Sounds/Click.wav.mp3"));
+    EXPECT_FALSE(player.Open());
+}
+
+TEST(DecodeWav, FormatsAndBrokenImages)
+{
+    // 8-bit tone at 11025 Hz: resampled to 48 kHz, the first sample is the midpoint.
+    const auto tone = kwaudio::DecodeWav(LoadWaveStream(440, 100, 100, {}));
+    ASSERT_TRUE(tone);
+    EXPECT_NEAR(double(tone->size()), 1102 * 48000.0 / 11025, 8);
+    EXPECT_NEAR((*tone)[0], -256, 1) << "unsigned 127 is just below the midpoint";
+    EXPECT_FALSE(kwaudio::DecodeWav("RIFF"));
+    EXPECT_FALSE(kwaudio::DecodeWav(QByteArray("RIFF\0\0\0\0WAVX", 12)));
+    QByteArray noFmt("RIFF\0\0\0\0WAVEdata\4\0\0\0abcd", 24);
+    EXPECT_FALSE(kwaudio::DecodeWav(noFmt));
+    // A data size larger than the image is cut to what is there.
+    QByteArray cut = LoadWaveStream(440, 100, 100, {});
+    cut.truncate(46 + 10);
+    const auto part = kwaudio::DecodeWav(cut);
+    ASSERT_TRUE(part);
+    EXPECT_LT(part->size(), 60u);
+    EXPECT_EQ(kwaudio::DecodeWav(LoadWaveStream(0, 0, 0, {}))->size(), 0u);
 }
 
 } // namespace
