@@ -144,6 +144,8 @@ bool TAudioMixer::IsPlaying(std::uint64_t id) const
     if (id == 0)
         return false;
     std::lock_guard g(FLock);
+    if (FState != stConnected)
+        return false; // nothing is heard while the server does not answer
     for (const TVoice &v : FVoices)
         if (v.Id == id)
             return true;

@@ -5,7 +5,9 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace kwaudio;
 
@@ -29,6 +31,8 @@ struct TEngine
     TWaitEventPtr Complete;   // of the voice object that spoke last
     std::unique_ptr<TResampler> Resampler;
     std::vector<TVoiceToken> Voices;
+    std::condition_variable Initialised; // SampleRate: 0 while initialising, -1 failed
+    bool WaitedOnce = false;
 };
 
 TEngine &Engine()
@@ -66,43 +70,56 @@ int OnSynth(short *wav, int count, espeak_EVENT *events)
     return 0;
 }
 
-bool Initialise()
+// espeak-ng opens its own (unused) audio connection while initialising, which blocks for half
+// a minute on a frozen sound server: initialise on a thread of its own.
+void Initialise()
 {
     TEngine &e = Engine();
-    if (e.SampleRate > 0)
-        return true;
     const int rate = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 100, nullptr, 0);
-    if (rate <= 0)
-        return false;
-    espeak_SetSynthCallback(OnSynth);
-    for (const espeak_VOICE **v = espeak_ListVoices(nullptr); v && *v; ++v) {
-        const QString id = QString::fromUtf8((*v)->identifier);
-        if (id.startsWith(QLatin1String("mb/")))
-            continue; // MBROLA voices need voice data that is rarely installed
-        auto t = std::make_shared<TEspeakToken>();
-        t->Name = QString::fromUtf8((*v)->name);
-        t->Identifier = id;
-        t->Language = QString::fromUtf8((*v)->languages + 1); // after the priority byte
-        e.Voices.push_back(std::move(t));
+    std::vector<TVoiceToken> voices;
+    if (rate > 0) {
+        espeak_SetSynthCallback(OnSynth);
+        for (const espeak_VOICE **v = espeak_ListVoices(nullptr); v && *v; ++v) {
+            const QString id = QString::fromUtf8((*v)->identifier);
+            if (id.startsWith(QLatin1String("mb/")))
+                continue; // MBROLA voices need voice data that is rarely installed
+            auto t = std::make_shared<TEspeakToken>();
+            t->Name = QString::fromUtf8((*v)->name);
+            t->Identifier = id;
+            t->Language = QString::fromUtf8((*v)->languages + 1); // after the priority byte
+            voices.push_back(std::move(t));
+        }
     }
-    e.SampleRate = rate;
-    return true;
+    std::lock_guard g(e.Lock);
+    e.Voices = std::move(voices);
+    e.SampleRate = rate > 0 ? rate : -1;
+    e.Initialised.notify_all();
 }
 
 } // namespace
 
+void TEspeakVoice::PrepareEngine()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::thread(Initialise).detach(); });
+}
+
 TEspeakVoice::TEspeakVoice()
 {
+    PrepareEngine();
     TEngine &e = Engine();
-    std::lock_guard g(e.Lock);
-    if (!Initialise())
+    std::unique_lock g(e.Lock);
+    // The first voice object may wait a moment for the engine; later ones never wait.
+    e.Initialised.wait_for(g, std::chrono::milliseconds(e.WaitedOnce ? 0 : 1000), [&] { return e.SampleRate != 0; });
+    e.WaitedOnce = true;
+    if (e.SampleRate <= 0)
         throw TSpeechError("espeak-ng not available");
     for (const TVoiceToken &t : e.Voices)
         if (t->Id() == QLatin1String("gmw/de"))
             FVoice = t;
     if (!FVoice && !e.Voices.empty())
         FVoice = e.Voices.front();
-    TAudioMixer::Instance();
+    TAudioMixer::Instance().WaitConnected(100); // usually long connected; never waits on a frozen server
 }
 
 TEspeakVoice::~TEspeakVoice()
@@ -159,6 +176,10 @@ int TEspeakVoice::Speak(const QString &text, std::uint32_t flags)
             e.Complete->Set(); // another voice object's speech is now ours to finish
         e.Complete = FComplete;
         FComplete->Reset();
+        if (!mixer.Connected()) { // no sound output: nothing would be heard
+            FComplete->Set();
+            return 0;
+        }
         if (!(e.Stream && mixer.Extend(e.Stream))) {
             const int generation = e.Generation;
             e.Stream = mixer.BeginStream(chSpeech, [generation] { SpeechHeard(generation); });

@@ -10,6 +10,8 @@ public:
     // Throws TSpeechError when espeak-ng cannot be initialised.
     TEspeakVoice();
     ~TEspeakVoice() override;
+    // Starts initialising espeak-ng in the background; called early by the platform set-up.
+    static void PrepareEngine();
 
     TVoiceToken Voice() override { return FVoice; }
     void SetVoice(const TVoiceToken &token) override;

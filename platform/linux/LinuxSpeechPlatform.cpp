@@ -26,6 +26,7 @@ const TSpeechPlatform &LinuxSpeechPlatform()
         p.AutomationVoice = [] { return std::make_unique<TSpeechdVoice>(); };
         p.NativeVoice = [] { return std::make_unique<TEspeakVoice>(); };
         TSpeechdVoice::PrepareVoiceList();
+        TEspeakVoice::PrepareEngine();
         return p;
     }();
     return platform;
