@@ -26,7 +26,7 @@ TAudioMixer::TAudioMixer()
 
 bool TAudioMixer::Connect()
 {
-    pa_sample_spec spec{PA_SAMPLE_S16LE, MixRate, 1};
+    pa_sample_spec format{PA_SAMPLE_S16LE, MixRate, 1};
     pa_buffer_attr attr;
     attr.maxlength = std::uint32_t(-1);
     attr.tlength = TargetBytes;
@@ -35,7 +35,7 @@ bool TAudioMixer::Connect()
     attr.fragsize = std::uint32_t(-1);
     int error = 0;
     pa_simple *s = pa_simple_new(nullptr, "Tastwerk", PA_STREAM_PLAYBACK, nullptr, "Klänge",
-                                 &spec, nullptr, &attr, &error);
+                                 &format, nullptr, &attr, &error);
     if (s) {
         // The first samples of a new stream are heard only after about a second on some
         // servers; let them be silence.

@@ -22,6 +22,7 @@ struct TVoiceList
     std::mutex Lock;
     bool Started = false;
     bool Ready = false;
+    std::chrono::steady_clock::time_point ListedAt;
     std::vector<TVoiceToken> Voices;
 };
 TVoiceList &VoiceList()
@@ -62,9 +63,13 @@ void TSpeechdVoice::PrepareVoiceList()
     TVoiceList &list = VoiceList();
     {
         std::lock_guard g(list.Lock);
-        if (list.Started)
+        // A list that came back empty (no service then) is read again after a while.
+        const bool retry = list.Ready && list.Voices.empty()
+                           && std::chrono::steady_clock::now() - list.ListedAt > std::chrono::seconds(10);
+        if (list.Started && !retry)
             return;
         list.Started = true;
+        list.Ready = false;
     }
     std::thread([&list] {
         std::vector<TVoiceToken> voices;
@@ -84,6 +89,7 @@ void TSpeechdVoice::PrepareVoiceList()
         std::lock_guard g(list.Lock);
         list.Voices = std::move(voices);
         list.Ready = true;
+        list.ListedAt = std::chrono::steady_clock::now();
     }).detach();
 }
 
@@ -123,6 +129,7 @@ TSpeechdVoice::~TSpeechdVoice()
 
 std::vector<TVoiceToken> TSpeechdVoice::GetVoices()
 {
+    PrepareVoiceList();
     TVoiceList &list = VoiceList();
     std::lock_guard g(list.Lock);
     return list.Voices; // empty while the first listing runs

@@ -20,11 +20,11 @@ public:
 
     TSinkMonitor()
     {
-        pa_sample_spec spec{PA_SAMPLE_S16LE, Rate, 1};
+        pa_sample_spec format{PA_SAMPLE_S16LE, Rate, 1};
         pa_buffer_attr attr{std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1),
                             ChunkFrames * 2};
         FStream = pa_simple_new(nullptr, "Tastwerk-Test", PA_STREAM_RECORD, "nullsink.monitor", "Monitor",
-                                &spec, nullptr, &attr, nullptr);
+                                &format, nullptr, &attr, nullptr);
         if (FStream)
             FThread = std::thread([this] { Run(); });
     }

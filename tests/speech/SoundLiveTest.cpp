@@ -67,6 +67,18 @@ TEST_F(SoundLive, TypingClickReachesTheSink)
     EXPECT_LT(monitor.PeakSince(quiet), Loud);
 }
 
+TEST_F(SoundLive, BeepIsHeardWithoutADesktop)
+{
+    TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");
+    TSinkMonitor monitor;
+    ASSERT_TRUE(monitor.Ok());
+    std::this_thread::sleep_for(100ms);
+    const auto start = TClock::now();
+    Output.Beep(); // no DISPLAY in tests: the synthesised tone
+    std::this_thread::sleep_for(400ms);
+    EXPECT_GT(monitor.PeakSince(start), Loud);
+}
+
 TEST_F(SoundLive, WaitingTonReturnsAfterTheSound)
 {
     TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");
