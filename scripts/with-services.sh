@@ -24,7 +24,7 @@ cleanup() {
   rm -rf "$B"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT TERM HUP PIPE
 
 wait_for() { # seconds, test command...
   local n=$(( $1 * 20 )); shift
