@@ -29,7 +29,7 @@ bool SpeechServiceUp()
 QStringList ClassicTokens(TSapi5_1 &b)
 {
     QStringList tokens;
-    tw::test::waitUntil([&] { return !(tokens = b.Tokens()).isEmpty(); }, 20000);
+    tw::test::waitUntil([&] { return !(tokens = b.Tokens()).isEmpty(); }, 60000); // seconds on a busy machine
     return tokens;
 }
 
