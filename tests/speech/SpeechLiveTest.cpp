@@ -103,7 +103,7 @@ TEST_F(SpeechLive, ClassicVoicesComeFromTheSpeechService)
     voice.Speak(Satz, SpfAsync);
     tw::test::waitUntil([] { return false; }, 800);
     voice.Stop();
-    tw::test::waitUntil([] { return false; }, 300);
+    tw::test::waitUntil([] { return false; }, 600); // the service's own module and buffers
     const auto after = TClock::now();
     tw::test::waitUntil([] { return false; }, 700);
     EXPECT_LT(monitor.PeakSince(after), Loud);
