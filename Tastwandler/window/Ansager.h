@@ -1,8 +1,7 @@
 #pragma once
 // What the converter window needs of the screen reader manager: speech and
-// braille output of a short text. Stands in until the window is wired to the
-// manager of the speech module; TStillerAnsager says nothing (the fields still
-// carry accessible names, which a screen reader reads on its own).
+// braille output of a short text. The program hands in the real manager;
+// TStillerAnsager, the default, says nothing.
 #include <QString>
 
 class IAnsager
@@ -16,4 +15,17 @@ class TStillerAnsager : public IAnsager
 {
 public:
     void Output(const QString &, bool) override {}
+};
+
+class TTolkSRD;
+
+// Forwards to the screen reader manager.
+class TTolkAnsager : public IAnsager
+{
+public:
+    explicit TTolkAnsager(TTolkSRD &tolk) : FTolk(tolk) {}
+    void Output(const QString &text, bool interrupt) override;
+
+private:
+    TTolkSRD &FTolk;
 };

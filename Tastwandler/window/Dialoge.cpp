@@ -1,6 +1,7 @@
 #include "Dialoge.h"
 
 #include <QApplication>
+#include "ISoundOutput.h"
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -77,7 +78,16 @@ void TQtDialoge::Fehler(QWidget *owner, const QString &text)
     QMessageBox::critical(owner, owner ? owner->windowTitle() : QString(), text);
 }
 
-void TQtDialoge::Piep() { QApplication::beep(); }
+void TQtDialoge::Piep()
+{
+    if (FTon)
+        FTon->Beep();
+    else
+        QApplication::beep();
+}
 
-// No sound output is wired into the converter yet; a missing sound is no error.
-void TQtDialoge::Hinweisklang() {}
+void TQtDialoge::Hinweisklang()
+{
+    if (FTon)
+        FTon->SystemSound(QStringLiteral("SystemAsterisk"));
+}

@@ -26,9 +26,13 @@ public:
     virtual void Hinweisklang() = 0;
 };
 
+class ISoundOutput;
+
 class TQtDialoge : public IDialoge
 {
 public:
+    // Beep and system sound go to ton; without one the beep is Qt's and the sound is left out.
+    explicit TQtDialoge(ISoundOutput *ton = nullptr) : FTon(ton) {}
     QString Oeffnen(QWidget *owner) override;
     QString Speichern(QWidget *owner, const QString &titel, int &eintrag) override;
     QString Eingabe(QWidget *owner, const QString &titel, const QString &prompt) override;
@@ -38,6 +42,9 @@ public:
     void Fehler(QWidget *owner, const QString &text) override;
     void Piep() override;
     void Hinweisklang() override;
+
+private:
+    ISoundOutput *FTon;
 };
 
 // Filter entries of the open and save dialogs, in order.

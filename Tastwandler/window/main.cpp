@@ -4,8 +4,13 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "Ansager.h"
+#include "Dialoge.h"
 #include "Haupt.h"
 #include "KwRegistry.h"
+#include "KwShell.h"
+#include "LinuxSpeechPlatform.h"
+#include "TolkSRD.h"
 #include "LinuxRegistry.h"
 #include "LinuxSingleInstance.h"
 #include "LinuxWindowSystem.h"
@@ -30,7 +35,13 @@ int main(int argc, char **argv)
                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qt);
 
-    TForm1 form;
+    ISoundOutput &sound = LinuxSoundOutput();
+    SetBeepHandler([&sound] { sound.Beep(); });
+    TTolkSRD tolk(LinuxSpeechPlatform());
+    tolk.Load();
+    TTolkAnsager ansager(tolk);
+    TQtDialoge dialoge(&sound);
+    TForm1 form(&ansager, &dialoge);
     instance.PublishTitle(form.windowTitle());
     form.show();
     int result;
