@@ -74,6 +74,9 @@ public:
     QAction *MenuSpracheStoppen, *MenuSpracheTextSprechen, *MenuSpracheGeschriebenesSprechen,
         *MenuSpracheTextBuchstabieren, *MenuSpracheGeschriebenesBuchstabieren, *MenuSpracheAudioWiederholen;
     QAction *MenuAnsSchriftart;
+    QMenu *PopupMenu1;
+    QAction *PuWeiter, *PuZurueck;
+    void PopupMenu1Popup();
     QAction *MenuHilfeHilfe, *MenuHilfeKurztasten, *MenuHilfeHistory, *MenuHilfeZeilenkonverter,
         *MenuHilfeMail, *MenuHilfeHomepage, *MenuHilfeSpenden, *MenuHilfeUpdate, *MenuHilfeInfo;
 
@@ -158,6 +161,7 @@ private:
     void MenuAktAnlegen();
     void MenuSpracheAnlegen();
     void MenuHilfeAnlegen();
+    void PopupMenu1Anlegen();
     // Connects an item to its handler behind its menu's enabling rule.
     void Verbinden(QAction *item, void (TForm1::*regel)(), std::function<void()> handler);
     void AlleFreigeben(QMenu *menu);

@@ -51,7 +51,7 @@ void TForm1::AlleFreigeben(QMenu *menu)
     if (!menu)
         return;
     for (QAction *a : menu->actions())
-        if (!a->isSeparator())
+        if (!a->isSeparator() && !a->property("nichtGebaut").toBool())
             a->setEnabled(true);
 }
 
@@ -62,9 +62,12 @@ void TForm1::MenuesAnlegen()
     MenuSpracheAnlegen();
     MenuAns = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     MenuAnsSchriftart = Eintrag(MenuAns, QStringLiteral("&Schrifteinstellungen..."));
-    // The font and background dialog is not built yet.
+    // The font and background dialog comes with a later version.
     MenuAnsSchriftart->setEnabled(false);
+    MenuAnsSchriftart->setProperty("nichtGebaut", true);
+    MenuAnsSchriftart->setStatusTip(QStringLiteral("Kommt mit einer späteren Version"));
     MenuHilfeAnlegen();
+    PopupMenu1Anlegen();
     for (QMenu *m : {MenuDatei, MenuAkt, MenuSprache, MenuHilfe})
         connect(m, &QMenu::aboutToHide, this, [this, m] {
             if (m != MenuHilfe)
@@ -76,7 +79,10 @@ void TForm1::MenuDateiAnlegen()
 {
     MenuDatei = menuBar()->addMenu(QStringLiteral("&Datei"));
     MenuDateiOptionen = Eintrag(MenuDatei, QStringLiteral("&Optionen..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-    MenuDateiOptionen->setVisible(false); // the options dialog is not built yet
+    // The options dialog comes with a later version; until then the item stays off.
+    MenuDateiOptionen->setEnabled(false);
+    MenuDateiOptionen->setProperty("nichtGebaut", true);
+    MenuDateiOptionen->setStatusTip(QStringLiteral("Kommt mit einer späteren Version"));
     MenuDateiUpdateCheck = MenuDatei->addMenu(QStringLiteral("&Updateprüfung"));
     auto *gruppe = new QActionGroup(this);
     const QString namen[4] = {QStringLiteral("Bei &jedem Programmstart"), QStringLiteral("Einmal &täglich"),
@@ -181,6 +187,39 @@ void TForm1::MenuHilfeAnlegen()
               [this] { ShellRun(FDienste.Shell, QStringLiteral(TW_MAKER_HOMEPAGE "spenden.htm")); });
     Verbinden(MenuHilfeUpdate, &TForm1::MenuHilfeClick, [this] { MenuHilfeUpdateClick(); });
     Verbinden(MenuHilfeInfo, &TForm1::MenuHilfeClick, [this] { MenuHilfeInfoClick(); });
+}
+
+void TForm1::PopupMenu1Anlegen()
+{
+    PopupMenu1 = new QMenu(this);
+    // Hidden items that exist for their keys: the template cannot be pasted or copied.
+    const std::pair<const char *, QKeyCombination> gesperrt[] = {{"Einfügen", Qt::CTRL | Qt::Key_V},
+                                                                  {"Kopieren", Qt::CTRL | Qt::Key_C},
+                                                                  {"Ausschneiden", Qt::CTRL | Qt::Key_X},
+                                                                  {"Alles markieren", Qt::CTRL | Qt::Key_A}};
+    for (const auto &[caption, taste] : gesperrt) {
+        QAction *a = PopupMenu1->addAction(QString::fromUtf8(caption));
+        a->setShortcut(QKeySequence(taste));
+        a->setShortcutContext(Qt::WidgetShortcut); // the fields answer these keys themselves
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [this] { FLauf->PuBlockierenClick(); });
+    }
+    PuWeiter = PopupMenu1->addAction(MenuAktWeiter->text());
+    PuZurueck = PopupMenu1->addAction(MenuAktZurueck->text());
+    connect(PuWeiter, &QAction::triggered, this, [this] { FLauf->MenuAktWeiterZurueckClick(1); });
+    connect(PuZurueck, &QAction::triggered, this, [this] { FLauf->MenuAktWeiterZurueckClick(2); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
+    Memo1->PopupMenu1 = Memo2->PopupMenu1 = PopupMenu1;
+}
+
+void TForm1::PopupMenu1Popup()
+{
+    MenuAktClick();
+    PuWeiter->setText(MenuAktWeiter->text());
+    PuWeiter->setEnabled(MenuAktWeiter->isEnabled());
+    PuZurueck->setText(MenuAktZurueck->text());
+    PuZurueck->setEnabled(MenuAktZurueck->isEnabled());
+    AlleFreigeben(MenuAkt);
 }
 
 void TForm1::MenuDateiClick()

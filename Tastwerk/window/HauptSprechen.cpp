@@ -105,6 +105,8 @@ void TForm1::Timer1StatusTimer()
     Timer1Status->setInterval(250);
     if (FLauf->ProgrammEndeS() || FGeschlossenS)
         return;
+    if (QApplication::cursorFlashTime() != 1000)
+        FLauf->NewCaret();
     const auto taste = [](QAction *a) { return a->shortcut().toString(QKeySequence::NativeText); };
     const bool bereich = FLauf->BereichAktiv(), datei = FLauf->DateiAktiv();
     const int nr = FLauf->AktivNr();

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -205,6 +207,8 @@ void TMemoFeld::focusInEvent(QFocusEvent *e)
 
 void TMemoFeld::contextMenuEvent(QContextMenuEvent *e)
 {
-    // No copy, cut or paste menu: the window's own keys replace it.
+    // Not Qt's own menu with copy and paste: the window's pop-up with skip and back.
     e->accept();
+    if (PopupMenu1)
+        PopupMenu1->exec(e->globalPos());
 }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <functional>
 
+class QMenu;
+
 class TTrainingslauf;
 
 class TMemoFeld : public QTextEdit, public ITextFeld
@@ -18,6 +20,8 @@ public:
 
     int Tag() const { return FTag; }
     void SetLauf(TTrainingslauf *lauf) { FLauf = lauf; }
+    // The pop-up menu of both fields (shown on the context-menu key or right click).
+    QMenu *PopupMenu1 = nullptr;
     // The training font and colours the field shows.
     std::function<QFont()> TrainingFont;
 

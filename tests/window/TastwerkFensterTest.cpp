@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -274,10 +275,34 @@ TEST_F(TastwerkFenster, TastenkuerzelSpringenUndEinfuegenPiept)
     EXPECT_EQ(Pieps, vorher + 1);
     EXPECT_EQ(Form->Memo2->toPlainText(), text);
     EXPECT_TRUE(Form->Lauf().GeschriebenText().isEmpty());
+    // The pop-up of the fields copies skip and back from the Aktionen menu.
+    Form->PopupMenu1Popup();
+    EXPECT_EQ(Form->PuWeiter->text(), QStringLiteral("Zeile &überspringen"));
+    EXPECT_TRUE(Form->PuWeiter->isEnabled());
+    EXPECT_FALSE(Form->PuZurueck->isEnabled());
     // Back on the first line: going back is refused by the enabling rule.
     Strg(Qt::Key_Left);
     QTest::qWait(50);
     EXPECT_EQ(Form->Lauf().AktivNr(), 0);
+}
+
+TEST_F(TastwerkFenster, ModalerDialogHaeltStatusUndSprechenAn)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Lauf().SetAktivNr(0); // automatic speaking pending
+    ASSERT_TRUE(Form->Timer1SprechenTextT->isActive());
+    ASSERT_TRUE(Form->Timer1Status->isActive());
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Info"), QStringLiteral("Text"), QMessageBox::Ok, Form.get());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer1Status->isActive(); }, 1000));
+    EXPECT_FALSE(Form->Timer1SprechenTextT->isActive()) << "the pending speaking is dropped";
+    box.close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Form->Timer1Status->isActive(); }, 1000));
+    EXPECT_FALSE(Form->Timer1SprechenTextT->isActive());
 }
 
 TEST_F(TastwerkFenster, BereichOhneDateien)
