@@ -14,11 +14,9 @@
 #include "VorlageC.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
-#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QThread>
@@ -278,11 +276,8 @@ void TForm1::FormClose()
     FTon->PlayerStop();
     RegistryLadenSpeichern(FDienste.Registry, *this, false);
     RememberFiles.Save();
-    // The clipboard's text stays with the system after the end.
-    if (auto *cb = QGuiApplication::clipboard(); cb && cb->ownsClipboard()) {
-        const QString text = cb->text();
-        cb->setText(text);
-    }
+    // The clipboard's content is handed to the desktop's clipboard manager by Qt itself
+    // when the application object goes.
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
