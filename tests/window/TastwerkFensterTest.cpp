@@ -305,6 +305,26 @@ TEST_F(TastwerkFenster, ModalerDialogHaeltStatusUndSprechenAn)
     EXPECT_FALSE(Form->Timer1SprechenTextT->isActive());
 }
 
+TEST_F(TastwerkFenster, DieselbeDateiNochmalsWaehlenFragtNachDemFortsetzen)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Memo2->setFocus();
+    Strg(Qt::Key_Right);
+    ASSERT_TRUE(WarteAufZeile(1));
+    // A click on the title opens the file list while an area is current.
+    Dialoge.Fragen.clear();
+    Dialoge.Listen = {0};
+    Dialoge.Antworten = {mrYes};
+    QTest::mouseClick(Form->Lbl1Datentitel, Qt::LeftButton);
+    EXPECT_EQ(Dialoge.Listentitel.last(), QStringLiteral("Trainingsdatei wählen"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialoge.Fragen.isEmpty(); }, 2000));
+    EXPECT_TRUE(Dialoge.Fragen.first().startsWith(QStringLiteral("Willst du das Training fortsetzen")));
+    ASSERT_TRUE(WarteAufZeile(1)) << "continued at the remembered line";
+}
+
 TEST_F(TastwerkFenster, BereichOhneDateien)
 {
     Starten();
