@@ -1,0 +1,54 @@
+#include "FensterDialoge.h"
+
+#include "FertigDlgC.h"
+#include "KatDlgC.h"
+
+#include <QMessageBox>
+
+TQtDialoge::TQtDialoge(QWidget *owner, std::function<TAnzeigeStil()> stil,
+                       std::function<void(const QString &)> playSound, QString soundsOrdner)
+    : FOwner(owner), FStil(std::move(stil)), FPlaySound(std::move(playSound)), FSoundsOrdner(std::move(soundsOrdner))
+{
+}
+
+TModalResult TQtDialoge::FrageJaNein(const QString &text)
+{
+    const auto r = QMessageBox::question(FOwner, QStringLiteral("Bestätigen"), text,
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    return r == QMessageBox::Yes ? mrYes : mrNo;
+}
+
+TModalResult TQtDialoge::FrageJaNeinAbbrechen(const QString &text)
+{
+    const auto r = QMessageBox::question(FOwner, QStringLiteral("Bestätigen"), text,
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Yes);
+    return r == QMessageBox::Yes ? mrYes : r == QMessageBox::No ? mrNo : mrCancel;
+}
+
+void TQtDialoge::Information(const QString &text)
+{
+    QMessageBox::information(FOwner, QStringLiteral("Information"), text);
+}
+
+TModalResult TQtDialoge::FertigDialog(const TFertigDlgAngaben &angaben)
+{
+    TFertigDlg dlg(FOwner, FStil());
+    dlg.SoundS = angaben.SoundS;
+    dlg.FertigS = angaben.FertigS;
+    dlg.EndeS = angaben.EndeS;
+    dlg.SoundsOrdner = FSoundsOrdner;
+    dlg.PlaySound = FPlaySound;
+    dlg.SetText(angaben.Text);
+    const int r = dlg.exec();
+    return r == QDialog::Accepted ? mrOk : r == TFertigDlg::Retry ? mrRetry : mrCancel;
+}
+
+int TQtDialoge::ListeWaehlen(const QString &caption, const QString &titelText, int index)
+{
+    TKatDlg dlg(FOwner, FStil());
+    dlg.setWindowTitle(caption);
+    dlg.SetTitel(titelText);
+    dlg.SetItemIndex(index);
+    return dlg.exec() == QDialog::Accepted ? dlg.ItemIndex() : -1;
+}

@@ -1,0 +1,209 @@
+// Layout, fonts and colours, titles, the status line and the settings the registry touches.
+#include "Haupt.h"
+
+#include "KwFontMetrics.h"
+#include "MemoFeld.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+// Background numbers 0 to 18.
+constexpr QRgb Hintergruende[19] = {
+    qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(255, 255, 0),   qRgb(0, 0, 255),   qRgb(0, 0, 128),
+    qRgb(166, 202, 240), qRgb(0, 128, 128),   qRgb(0, 128, 0),     qRgb(192, 220, 192), qRgb(0, 255, 0),
+    qRgb(128, 128, 0),   qRgb(128, 128, 128), qRgb(128, 128, 128), qRgb(192, 192, 192), qRgb(255, 0, 0),
+    qRgb(128, 0, 128),   qRgb(255, 0, 255),   qRgb(192, 192, 192), qRgb(128, 0, 0)};
+
+} // namespace
+
+QFont TForm1::TrainingsQFont() const
+{
+    QFont f(FTrainingFont.Name);
+    f.setPointSize(qMax(1, FTrainingFont.Size));
+    f.setItalic(FTrainingFont.Italic);
+    f.setBold(FTrainingFont.Bold);
+    f.setUnderline(FTrainingFont.Underline);
+    f.setStrikeOut(FTrainingFont.StrikeOut);
+    return f;
+}
+
+QColor TForm1::Hintergrundfarbe() const
+{
+    return QColor(Hintergruende[FHintergrundNr]);
+}
+
+QColor TForm1::Schriftfarbe() const
+{
+    if (FTrainingFont.IsSystemColor())
+        return palette().color(QPalette::WindowText);
+    return QColor(FTrainingFont.Red(), FTrainingFont.Green(), FTrainingFont.Blue());
+}
+
+TAnzeigeStil TForm1::Stil() const
+{
+    return {TrainingsQFont(), Schriftfarbe(), Hintergrundfarbe()};
+}
+
+void TForm1::SetHintergrundNr(int nr)
+{
+    FHintergrundNr = nr >= 0 && nr <= 18 ? nr : 0;
+    SchriftartZuweisen();
+    FLauf->NewCaret();
+}
+
+void TForm1::SetTrainingFont(const TTrainingFont &font)
+{
+    FTrainingFont = font;
+    SchriftartZuweisen();
+}
+
+void TForm1::SchriftartZuweisen()
+{
+    const QFont f = TrainingsQFont();
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Hintergrundfarbe());
+    pal.setColor(QPalette::Window, Hintergrundfarbe());
+    pal.setColor(QPalette::Text, Schriftfarbe());
+    pal.setColor(QPalette::WindowText, Schriftfarbe());
+    for (QWidget *w : {static_cast<QWidget *>(Memo1), static_cast<QWidget *>(Memo2),
+                       static_cast<QWidget *>(statusBar())}) {
+        w->setFont(f);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+    for (QLabel *l : StatusFeld) {
+        l->setFont(f);
+        l->setPalette(pal);
+    }
+    QFont titel = f;
+    titel.setPointSize(f.pointSize() + 1);
+    titel.setBold(true);
+    titel.setUnderline(true);
+    Lbl1Datentitel->setFont(titel);
+    Lbl1Datentitel->setPalette(pal);
+    Lbl1Datentitel->setAutoFillBackground(true);
+    SchalterEinrichten();
+}
+
+void TForm1::SchalterEinrichten()
+{
+    const QFont f = TrainingsQFont();
+    const int statusHoehe = GetControlHeight(f, statusBar());
+    statusBar()->setFixedHeight(statusHoehe);
+    const int cw = centralWidget()->width();
+    Lbl1Datentitel->adjustSize();
+    Lbl1Datentitel->move((cw - Lbl1Datentitel->width()) / 2, 20);
+    const int left = 10, breite = cw - 2 * left, hoehe = 4 * statusHoehe;
+    const int top = Lbl1Datentitel->y() + Lbl1Datentitel->height() + 20;
+    const bool nachtippen = Einst.Modus == mNachtippen;
+    Memo1->setVisible(nachtippen);
+    Memo1->setGeometry(left, top, breite, hoehe);
+    Memo2->setGeometry(left, nachtippen ? top + hoehe + 20 : top, breite, hoehe);
+
+    const int w = width();
+    const int f0 = Prozent(w, 15), f1 = Prozent(w, 14), f2 = Prozent(w, 22);
+    const int breiten[4] = {f0, f1, f2, w - f0 - f1 - f2};
+    for (int i = 0; i < 4; ++i)
+        StatusFeld[i]->setFixedWidth(breiten[i]);
+}
+
+void TForm1::SetStatusFeld(int index, const QString &text)
+{
+    if (index < 0 || index > 3 || StatusFeld[index]->text() == text)
+        return;
+    StatusFeld[index]->setText(text);
+    // A screen reader reads the field's name; the name carries the text.
+    StatusFeld[index]->setAccessibleName(text.isEmpty() ? QStringLiteral("Tastenhinweise") : text);
+}
+
+void TForm1::SetKategorieTitel(const QString &titel)
+{
+    FKategorietitel = titel.isEmpty() ? QStringLiteral("(KeinBereich)") : titel;
+    const QString caption = QStringLiteral("%1 - %2").arg(FKategorietitel, QString::fromUtf16(ProgrammTitel));
+    setWindowTitle(caption);
+}
+
+void TForm1::SetDatenTitel(const QString &titel)
+{
+    const QString text = titel.isEmpty() ? QStringLiteral("(KeinTitel)") : titel;
+    Lbl1Datentitel->setText(text);
+    Lbl1Datentitel->setAccessibleName(text);
+    Lbl1Datentitel->adjustSize();
+    Lbl1Datentitel->move((centralWidget()->width() - Lbl1Datentitel->width()) / 2, Lbl1Datentitel->y());
+}
+
+QString TForm1::DatenTitel() const
+{
+    return Lbl1Datentitel->text();
+}
+
+void TForm1::SetModus(TModus modus)
+{
+    FLauf->SetModus(modus);
+    SchalterEinrichten();
+}
+
+TWindowState TForm1::WindowState() const
+{
+    if (isMinimized())
+        return wsMinimized;
+    return isMaximized() ? wsMaximized : wsNormal;
+}
+
+void TForm1::SetWindowState(TWindowState state)
+{
+    if (state == wsMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (state == wsMinimized)
+        setWindowState(windowState() | Qt::WindowMinimized);
+    else
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+}
+
+bool TForm1::NormalSize(int &w, int &h) const
+{
+    const QRect r = normalGeometry();
+    if (!r.isValid())
+        return false;
+    w = r.width();
+    h = r.height();
+    return true;
+}
+
+int TForm1::KategorieFindFilename(const QString &filename) const
+{
+    return Kategorie.FindFilename(filename);
+}
+
+QString TForm1::KategorieItemTitel(int nr) const
+{
+    return Kategorie.Get(nr).Titel;
+}
+
+QString TForm1::KategorieItemPath(int nr) const
+{
+    return Kategorie.Get(nr).Path;
+}
+
+QString TForm1::KategorieItemFilename(int nr) const
+{
+    return Kategorie.Get(nr).Filename;
+}
+
+int TForm1::DatenFindFilename(const QString &filename) const
+{
+    return Daten.FindFilename(filename);
+}
+
+QString TForm1::DatenItemTitel(int nr) const
+{
+    return Daten.Get(nr).Titel;
+}
+
+QString TForm1::DatenItemFilename(int nr) const
+{
+    return Daten.Get(nr).Filename;
+}

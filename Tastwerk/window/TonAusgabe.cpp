@@ -1,0 +1,32 @@
+#include "TonAusgabe.h"
+
+#include "KwShell.h"
+#include "KwSound.h"
+#include "KwSpeech.h"
+#include "TolkSRD.h"
+
+void TTonAusgabe::Ton(TSound soundNr, bool WarteS)
+{
+    FSound.Ton(soundNr, WarteS);
+}
+
+void TTonAusgabe::PlayMp3(const QString &AFilename, bool WartenS)
+{
+    FSound.PlayMp3(AFilename, WartenS);
+}
+
+void TTonAusgabe::PlayerStop()
+{
+    FSound.PlayerStop();
+    FSpeech.Stop();
+}
+
+void TTonAusgabe::Beep()
+{
+    ::Beep();
+}
+
+void TTonAusgabe::ScreenReaderStop()
+{
+    FAppTolk.Stop();
+}

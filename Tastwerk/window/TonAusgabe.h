@@ -1,0 +1,26 @@
+#pragma once
+// The run's sounds, audio texts and screen reader through the sound layer and the voices.
+#include "ITonAusgabe.h"
+
+#include <functional>
+
+class TKwSound;
+class TSpeech;
+class TTolkSRD;
+
+class TTonAusgabe : public ITonAusgabe
+{
+public:
+    TTonAusgabe(TKwSound &sound, TSpeech &speech, TTolkSRD &appTolk) : FSound(sound), FSpeech(speech), FAppTolk(appTolk) {}
+
+    void Ton(TSound soundNr, bool WarteS) override;
+    void PlayMp3(const QString &AFilename, bool WartenS) override;
+    void PlayerStop() override;
+    void Beep() override;
+    void ScreenReaderStop() override;
+
+private:
+    TKwSound &FSound;
+    TSpeech &FSpeech;
+    TTolkSRD &FAppTolk;
+};

@@ -1,0 +1,64 @@
+// Tastwerk: the typing trainer.
+#include "Haupt.h"
+#include "KwRegistry.h"
+#include "KwShell.h"
+#include "KwSplashScreen.h"
+#include "LinuxRegistry.h"
+#include "LinuxShell.h"
+#include "LinuxSingleInstance.h"
+#include "LinuxSpeechPlatform.h"
+#include "LinuxWindowSystem.h"
+#include "QtKeyState.h"
+#include "SystemClock.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tastwerk"));
+    QApplication::setDesktopFileName(QStringLiteral("tastwerk"));
+
+    TLinuxRegistry registry;
+    TLinuxSingleInstance instance;
+    TLinuxWindowSystem windows(TLinuxSingleInstance::DefaultDir());
+    // A second start only brings the running trainer to the front.
+    if (!ClaimProgramInstance(instance, windows, registry, TastwerkNames()))
+        return 0;
+
+    // Qt's own boxes and dialogs speak German.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTranslator qt;
+    if (qt.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qt);
+
+    TLinuxShell shell;
+    TSystemClock clock;
+    TQtKeyState keys;
+    SetBeepHandler([] { LinuxSoundOutput().Beep(); });
+    TFensterDienste dienste{registry, shell, windows, LinuxSoundOutput(), keys, LinuxSpeechPlatform(), clock,
+                            [] { return NewLinuxMediaPlayer(); }, {}, {}, {}, {}, nullptr, {}};
+    OrdnerBerechnen(dienste, QCoreApplication::applicationFilePath());
+
+    int rc = 0;
+    {
+        TForm1 form(dienste);
+        QObject::connect(&form, &QWidget::windowTitleChanged, [&instance](const QString &title) {
+            instance.PublishTitle(title);
+        });
+        instance.PublishTitle(form.windowTitle());
+        form.LoadKatThread();
+        SplashZeigen(dienste.ProgrammDatei, [&form] { return form.KatLaedt(); });
+        form.EinstellungenLaden();
+        TWatchRegistrySettings watch(registry, &form, QStringLiteral("Tastwerk"));
+        form.show();
+        rc = app.exec();
+        SetBeepHandler({});
+    }
+    instance.Release();
+    return rc;
+}

@@ -1,0 +1,484 @@
+// The training window, offscreen, typed into with real key events; questions and lists scripted.
+#include "FakeClock.h"
+#include "FakeRegistry.h"
+#include "FakeShell.h"
+#include "FakeSound.h"
+#include "FakeVoices.h"
+#include "FakeWindowSystem.h"
+#include "Haupt.h"
+#include "KwShell.h"
+#include "MemoFeld.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TFakeFensterDialoge : IFensterDialoge
+{
+    QList<TModalResult> Antworten; // answers to the questions in turn; mrNo when used up
+    QList<int> Listen;             // choices of the list dialog in turn; -1 when used up
+    QStringList Fragen, Infos, Listentitel;
+    QList<TFertigDlgAngaben> Fertig;
+    TModalResult FertigAntwort = mrCancel;
+
+    TModalResult FrageJaNein(const QString &text) override
+    {
+        Fragen << text;
+        return Antworten.isEmpty() ? mrNo : Antworten.takeFirst();
+    }
+    TModalResult FrageJaNeinAbbrechen(const QString &text) override { return FrageJaNein(text); }
+    void Information(const QString &text) override { Infos << text; }
+    TModalResult FertigDialog(const TFertigDlgAngaben &angaben) override
+    {
+        Fertig << angaben;
+        return FertigAntwort;
+    }
+    int ListeWaehlen(const QString &caption, const QString &, int) override
+    {
+        Listentitel << caption;
+        return Listen.isEmpty() ? -1 : Listen.takeFirst();
+    }
+};
+
+// The German names of keys come from Qt's translation, as in the program.
+void DeutschLaden()
+{
+    static QTranslator *qt = nullptr;
+    if (qt)
+        return;
+    qt = new QTranslator(qApp);
+    if (qt->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qt);
+}
+
+QByteArray Datei(const QString &titel, const QStringList &zeilen)
+{
+    QString text = titel + u'\n';
+    for (const QString &z : zeilen)
+        text += z + u'\n' + z + u'\n';
+    return text.toUtf8();
+}
+
+class TastwerkFenster : public ::testing::Test
+{
+protected:
+    QTemporaryDir Dir;
+    TFakeRegistry Registry;
+    TFakeShell Shell;
+    TFakeWindowSystem Windows;
+    TFakeSoundOutput Sound;
+    TFakeKeyState Keys;
+    TFakeClock Clock;
+    TFakeVoiceState Stimmen;
+    TSpeechPlatform Platform;
+    TFakeFensterDialoge Dialoge;
+    std::unique_ptr<TFensterDienste> Dienste;
+    std::unique_ptr<TForm1> Form;
+    int Pieps = 0;
+
+    void SetUp() override
+    {
+        DeutschLaden();
+        SetBeepHandler([this] { ++Pieps; });
+        const QString programm = Dir.filePath(QStringLiteral("prog/Tastwerk"));
+        tw::test::writeFile(Dir, QStringLiteral("prog/Tastwerk"), "");
+        tw::test::writeFile(Dir, QStringLiteral("prog/Trainingstexte/01.kat"), "0 Grundkurs\n1 Basis\n");
+        tw::test::writeFile(Dir, QStringLiteral("prog/Trainingstexte/Basis/a.txt"),
+                            Datei(QStringLiteral("Lektion 1"), {QStringLiteral("fjf"), QStringLiteral("äöü ß")}));
+        tw::test::writeFile(Dir, QStringLiteral("prog/Trainingstexte/Basis/b.txt"),
+                            Datei(QStringLiteral("Lektion 2"), {QStringLiteral("dk")}));
+        tw::test::writeFile(Dir, QStringLiteral("prog/Trainingstexte/02.kat"), "0 Leer\n1 Leer\n");
+        QDir(Dir.path()).mkpath(QStringLiteral("prog/Trainingstexte/Leer"));
+        Shell.Folders[CSIDL_APPDATA] = Dir.filePath(QStringLiteral("appdata")) + u'/';
+        Shell.Folders[CSIDL_PERSONAL] = Dir.filePath(QStringLiteral("docs")) + u'/';
+        Stimmen.Voices = {{"v-anna", "Anna"}};
+        Platform.AutomationVoice = FakeAutomationVoiceFactory(Stimmen);
+        Dienste.reset(new TFensterDienste{Registry, Shell, Windows, Sound, Keys, Platform, Clock,
+                                          [] { return std::make_unique<TFakeMediaPlayer>(); }, {}, {}, {}, {}, nullptr, {}});
+        OrdnerBerechnen(*Dienste, programm);
+        Dienste->Dialoge = &Dialoge;
+        Dienste->UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/");
+    }
+
+    void TearDown() override
+    {
+        if (Form) {
+            Form->hide();
+            Form.reset();
+        }
+        SetBeepHandler({});
+    }
+
+    // Creates, loads and shows the window as the main block does; the start questions follow.
+    void Starten()
+    {
+        Form = std::make_unique<TForm1>(*Dienste);
+        Form->LoadKatThread();
+        Form->WarteAufKategorien();
+        ASSERT_FALSE(Form->KatLaedt());
+        Form->EinstellungenLaden();
+        Form->show();
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        // Timer0Start asks the start questions.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer0Start->isActive() && !Dialoge.Fragen.isEmpty(); }));
+    }
+
+    bool WarteAufZeile(int nr)
+    {
+        return QTest::qWaitFor([&] { return Form->Lauf().AktivNr() == nr && !Form->Memo2->isReadOnly(); }, 3000);
+    }
+
+    void Modus(TModus m)
+    {
+        Form->SetModus(m);
+        Form->Lauf().SetAktivNr(Form->Lauf().AktivNr());
+    }
+
+    // Keys go where the focus is, as the learner's keyboard does; each carries its text.
+    void Tippe(const QString &text)
+    {
+        for (QChar c : text) {
+            QWidget *ziel = QApplication::focusWidget();
+            ASSERT_NE(ziel, nullptr);
+            if (c == u'\r') {
+                QTest::keyClick(ziel, Qt::Key_Return);
+                continue;
+            }
+            const Qt::Key key = c.isLetter() && c.unicode() < 128 ? Qt::Key(c.toUpper().unicode())
+                                : c == u' '                       ? Qt::Key_Space
+                                                                  : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Press, ziel, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, ziel, key, QString(c), Qt::NoModifier);
+        }
+    }
+
+    void Strg(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+    }
+
+    QString Status(int i) const { return Form->StatusFeld[i]->text(); }
+};
+
+TEST_F(TastwerkFenster, ErsterStartOhneBereichWaehltBereichUndDatei)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    EXPECT_EQ(Dialoge.Fragen.first(), QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?"));
+    EXPECT_EQ(Dialoge.Listentitel,
+              QStringList({QStringLiteral("Trainingsbereich wählen"), QStringLiteral("Trainingsdatei wählen")}));
+    ASSERT_TRUE(WarteAufZeile(0));
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Grundkurs - Tastwerk V1.31"));
+    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("Lektion 1"));
+    EXPECT_EQ(Form->Lbl1Datentitel->accessibleName(), QStringLiteral("Lektion 1"));
+    EXPECT_EQ(Status(0), QStringLiteral("Zeile: 1/2"));
+    EXPECT_EQ(Status(1), QStringLiteral("Fehler: 0"));
+    EXPECT_EQ(Form->Memo1->accessibleName(), QStringLiteral("Vorlage"));
+    EXPECT_EQ(Form->Memo2->accessibleName(), QStringLiteral("Eingabe"));
+    for (QLabel *l : Form->StatusFeld)
+        EXPECT_FALSE(l->accessibleName().isEmpty());
+}
+
+TEST_F(TastwerkFenster, OhneBereichZeigenTitelUndHinweiseDenLeerstand)
+{
+    Starten(); // the question is answered with No
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("(KeinBereich) - Tastwerk V1.31"));
+    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("(KeinTitel)"));
+    Form->Timer1StatusTimer();
+    EXPECT_EQ(Status(3), QStringLiteral("Strg+B=Bereich wählen"));
+    Form->MenuAktClick();
+    EXPECT_TRUE(Form->MenuAktBereich->isEnabled());
+    for (QAction *a : {Form->MenuAktDatei, Form->MenuAktNeu, Form->MenuAktWeiter, Form->MenuAktZurueck,
+                       Form->MenuAktProtokollLesen})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    Form->MenuDateiClick();
+    EXPECT_FALSE(Form->MenuDateiClose->isEnabled());
+    // A click on the title opens the area list.
+    QTest::mouseClick(Form->Lbl1Datentitel, Qt::LeftButton);
+    EXPECT_EQ(Dialoge.Listentitel, QStringList(QStringLiteral("Trainingsbereich wählen")));
+}
+
+class TastwerkModus : public TastwerkFenster, public ::testing::WithParamInterface<TModus>
+{
+};
+
+TEST_P(TastwerkModus, TippenFalschUndRichtigBisZumEnde)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Modus(GetParam());
+    ASSERT_TRUE(WarteAufZeile(0));
+    EXPECT_EQ(Form->Memo1->isVisible(), GetParam() == mNachtippen);
+    EXPECT_EQ(Status(2), GetParam() == mNachtippen ? QStringLiteral("Modus: Nachtippen")
+                                                   : QStringLiteral("Modus: Überschreiben"));
+    const int toene = int(Sound.Played.size());
+    Tippe(QStringLiteral("fjj"));
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("fjj"));
+    EXPECT_EQ(Form->Memo2->toPlainText(), QStringLiteral("fjj"));
+    Tippe(QStringLiteral("\r"));
+    EXPECT_EQ(Status(1), QStringLiteral("Fehler: 1"));
+    EXPECT_EQ(Form->Lauf().AktivNr(), 0);
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("")) << "cut back to the last correct word";
+    // The wrong line is spoken again after 400 ms.
+    EXPECT_TRUE(Form->Timer1SprechenTextT->isActive());
+
+    Tippe(QStringLiteral("fjf\r"));
+    ASSERT_TRUE(WarteAufZeile(1));
+    EXPECT_EQ(Status(0), QStringLiteral("Zeile: 2/2"));
+    Form->MenuAktClick();
+    EXPECT_TRUE(Form->MenuAktZurueck->isEnabled());
+    Form->Timer1StatusTimer();
+    EXPECT_EQ(Status(3), QStringLiteral("Strg+Rechts=Überspringen; Strg+Links=Vorhergehende"));
+
+    // Umlauts and ß arrive as key events carrying their text.
+    Tippe(QStringLiteral("äöü ß"));
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("äöü ß"));
+    EXPECT_TRUE(Form->Memo2->toPlainText().startsWith(QStringLiteral("äöü ß")));
+    EXPECT_GT(int(Sound.Played.size()), toene);
+    Tippe(QStringLiteral("\r"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialoge.Fertig.isEmpty(); }, 3000));
+    EXPECT_TRUE(Dialoge.Fertig.first().FertigS);
+    EXPECT_EQ(Status(1), QStringLiteral("Fehler: 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideModi, TastwerkModus, ::testing::Values(mNachtippen, mUeberschreiben));
+
+TEST_F(TastwerkFenster, TastenkuerzelSpringenUndEinfuegenPiept)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Memo2->setFocus();
+    Strg(Qt::Key_Right);
+    ASSERT_TRUE(WarteAufZeile(1));
+    Strg(Qt::Key_Left);
+    ASSERT_TRUE(WarteAufZeile(0));
+    const int vorher = Pieps;
+    const QString text = Form->Memo2->toPlainText();
+    QGuiApplication::clipboard()->setText(QStringLiteral("geschummelt"));
+    Strg(Qt::Key_V);
+    EXPECT_EQ(Pieps, vorher + 1);
+    EXPECT_EQ(Form->Memo2->toPlainText(), text);
+    EXPECT_TRUE(Form->Lauf().GeschriebenText().isEmpty());
+    // The pop-up of the fields copies skip and back from the Aktionen menu.
+    Form->PopupMenu1Popup();
+    EXPECT_EQ(Form->PuWeiter->text(), QStringLiteral("Zeile &überspringen"));
+    EXPECT_TRUE(Form->PuWeiter->isEnabled());
+    EXPECT_FALSE(Form->PuZurueck->isEnabled());
+    // Back on the first line: going back is refused by the enabling rule.
+    Strg(Qt::Key_Left);
+    QTest::qWait(50);
+    EXPECT_EQ(Form->Lauf().AktivNr(), 0);
+}
+
+TEST_F(TastwerkFenster, ModalerDialogHaeltStatusUndSprechenAn)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Lauf().SetAktivNr(0); // automatic speaking pending
+    ASSERT_TRUE(Form->Timer1SprechenTextT->isActive());
+    ASSERT_TRUE(Form->Timer1Status->isActive());
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Info"), QStringLiteral("Text"), QMessageBox::Ok, Form.get());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer1Status->isActive(); }, 1000));
+    EXPECT_FALSE(Form->Timer1SprechenTextT->isActive()) << "the pending speaking is dropped";
+    box.close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Form->Timer1Status->isActive(); }, 1000));
+    EXPECT_FALSE(Form->Timer1SprechenTextT->isActive());
+}
+
+TEST_F(TastwerkFenster, DieselbeDateiNochmalsWaehlenFragtNachDemFortsetzen)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Memo2->setFocus();
+    Strg(Qt::Key_Right);
+    ASSERT_TRUE(WarteAufZeile(1));
+    // A click on the title opens the file list while an area is current.
+    Dialoge.Fragen.clear();
+    Dialoge.Listen = {0};
+    Dialoge.Antworten = {mrYes};
+    QTest::mouseClick(Form->Lbl1Datentitel, Qt::LeftButton);
+    EXPECT_EQ(Dialoge.Listentitel.last(), QStringLiteral("Trainingsdatei wählen"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialoge.Fragen.isEmpty(); }, 2000));
+    EXPECT_TRUE(Dialoge.Fragen.first().startsWith(QStringLiteral("Willst du das Training fortsetzen")));
+    ASSERT_TRUE(WarteAufZeile(1)) << "continued at the remembered line";
+}
+
+TEST_F(TastwerkFenster, BereichOhneDateien)
+{
+    Starten();
+    Dialoge.Listen = {1};
+    Form->MenuAktBereichClick();
+    EXPECT_EQ(Dialoge.Infos, QStringList(QStringLiteral("Es wurde keine Trainingsdatei gefunden!")));
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Leer - Tastwerk V1.31"));
+    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("(KeinTitel)"));
+    EXPECT_TRUE(Form->Memo2->isReadOnly());
+    Form->MenuDateiClick();
+    EXPECT_TRUE(Form->MenuDateiClose->isEnabled());
+    Form->Timer1StatusTimer();
+    EXPECT_EQ(Status(3), QStringLiteral("Strg+B=Bereich wählen; Strg+D=Datei wählen"));
+}
+
+TEST_F(TastwerkFenster, DateilisteAbgebrochenLaesstKeineDatei)
+{
+    Starten();
+    Dialoge.Listen = {0, -1};
+    Form->MenuAktBereichClick();
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Grundkurs - Tastwerk V1.31"));
+    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("(KeinTitel)"));
+    EXPECT_TRUE(Form->Memo2->isReadOnly());
+    EXPECT_FALSE(Form->Timer1LosT->isActive());
+}
+
+TEST_F(TastwerkFenster, SchliessenWaehrendDesTrainingsUndNeustartMitGespeichertemStand)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 1};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("Lektion 2"));
+    Dialoge.Fragen.clear();
+    Dialoge.Antworten = {mrNo};
+    Form->close();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(Dialoge.Fragen,
+              QStringList(QStringLiteral("Soll das Training abgebrochen und das Programm geschlossen werden?")));
+    Dialoge.Antworten = {mrYes};
+    Form->close();
+    EXPECT_FALSE(Form->isVisible());
+    Form.reset();
+    // Remembered folders that stayed empty are removed again.
+    EXPECT_FALSE(QFileInfo::exists(Dienste->ProtokollOrdner));
+
+    // The next start finds area and file in the settings.
+    Dialoge.Fragen.clear();
+    Dialoge.Antworten = {mrYes};
+    Starten();
+    EXPECT_EQ(Dialoge.Fragen.first(), QStringLiteral("Soll das Training sofort gestartet werden?"));
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Grundkurs - Tastwerk V1.31"));
+    ASSERT_TRUE(WarteAufZeile(0));
+    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("Lektion 2"));
+}
+
+TEST_F(TastwerkFenster, GespeicherterBereichOhneDateiFragtNachDatei)
+{
+    Dialoge.Listen = {0, -1};
+    Dialoge.Antworten = {mrYes};
+    Starten();
+    Form->close();
+    Form.reset();
+    Dialoge.Fragen.clear();
+    Starten();
+    EXPECT_EQ(Dialoge.Fragen.first(), QStringLiteral("Willst du jetzt eine Trainingsdatei wählen?"));
+}
+
+TEST_F(TastwerkFenster, SprechenNachDerZeileUndAufAnfrage)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    Form->Einst.Stimme = QStringLiteral("Anna");
+    Form->Einst.Sapi = sapiEin;
+    Form->SetStimme();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Lauf().SetAktivNr(0);
+    Stimmen.Log.clear();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Stimmen.Log.join(u'|').contains(QStringLiteral("speak")); }, 2000));
+    EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("fjf")));
+
+    // On request only: nothing after entering the line, but the command speaks it spelled.
+    Form->Einst.Sapi = sapiBedarf;
+    Form->Lauf().SetAktivNr(0);
+    Stimmen.Log.clear();
+    QTest::qWait(500);
+    EXPECT_FALSE(Stimmen.Log.join(u'|').contains(QStringLiteral("speak")));
+    Form->MenuSpracheClick();
+    EXPECT_TRUE(Form->MenuSpracheTextBuchstabieren->isEnabled());
+    EXPECT_FALSE(Form->MenuSpracheGeschriebenesSprechen->isEnabled());
+    Form->MenuSpracheTextBuchstabieren->trigger();
+    EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("Friedrich Jürgen Friedrich")));
+
+    // Without a voice every speech item is off.
+    Form->Einst.Stimme.clear();
+    Form->SetStimme();
+    Form->MenuSpracheClick();
+    for (QAction *a : {Form->MenuSpracheStoppen, Form->MenuSpracheTextSprechen, Form->MenuSpracheTextBuchstabieren,
+                       Form->MenuSpracheGeschriebenesSprechen, Form->MenuSpracheGeschriebenesBuchstabieren})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+}
+
+TEST_F(TastwerkFenster, MenuesTragenIhreBeschriftungenUndKuerzel)
+{
+    Starten();
+    const struct {
+        QAction *Item;
+        const char *Caption;
+        QKeySequence Taste;
+    } faelle[] = {
+        {Form->MenuDateiProtokollordner, "&Protokollordner öffnen...", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {Form->MenuDateiClose, "S&chließen", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        {Form->MenuDateiBeenden, "&Beenden", QKeySequence(Qt::ALT | Qt::Key_F4)},
+        {Form->MenuAktBereich, "Trainings&bereich wählen...", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {Form->MenuAktDatei, "Trainings&datei wählen...", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {Form->MenuAktNeu, "Training &nochmals starten", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {Form->MenuAktWeiter, "Zeile &überspringen", QKeySequence(Qt::CTRL | Qt::Key_Right)},
+        {Form->MenuAktZurueck, "&Vorhergehende Zeile", QKeySequence(Qt::CTRL | Qt::Key_Left)},
+        {Form->MenuAktProtokollLesen, "Protokoll &lesen...", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {Form->MenuSpracheStoppen, "Wiedergabe sto&ppen", QKeySequence(Qt::Key_Escape)},
+        {Form->MenuSpracheTextSprechen, "Text &sprechen", QKeySequence(Qt::CTRL | Qt::Key_Up)},
+        {Form->MenuSpracheGeschriebenesSprechen, "&Geschriebenes sprechen", QKeySequence(Qt::CTRL | Qt::Key_Down)},
+        {Form->MenuSpracheTextBuchstabieren, "Text &buchstabieren", QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {Form->MenuSpracheGeschriebenesBuchstabieren, "Geschriebenes buchstabi&eren",
+         QKeySequence(Qt::CTRL | Qt::Key_2)},
+        {Form->MenuSpracheAudioWiederholen, "Audiotext &wiederholen", QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {Form->MenuHilfeHilfe, "&Hilfe...", QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto &f : faelle) {
+        EXPECT_EQ(f.Item->text(), QString::fromUtf8(f.Caption));
+        EXPECT_EQ(f.Item->shortcut(), f.Taste) << f.Caption;
+    }
+    // Help texts and the converter are not in this program folder.
+    Form->MenuHilfeClick();
+    EXPECT_FALSE(Form->MenuHilfeHilfe->isEnabled());
+    EXPECT_FALSE(Form->MenuHilfeZeilenkonverter->isVisible());
+    tw::test::writeFile(Dir, QStringLiteral("prog/Tastwerk-Hilfe.txt"), "Hilfe");
+    Form->MenuHilfeClick();
+    EXPECT_TRUE(Form->MenuHilfeHilfe->isEnabled());
+    Form->MenuHilfeHilfe->trigger();
+    EXPECT_EQ(Shell.Documents, QStringList(Dienste->ProgrammOrdner + QStringLiteral("Tastwerk-Hilfe.txt")));
+}
+
+TEST_F(TastwerkFenster, StatusfelderTeilenDieBreite)
+{
+    Starten();
+    Form->resize(1000, 700);
+    QTest::qWait(20);
+    ASSERT_EQ(Form->width(), 1000);
+    EXPECT_EQ(Form->StatusFeld[0]->width(), 150);
+    EXPECT_EQ(Form->StatusFeld[1]->width(), 140);
+    EXPECT_EQ(Form->StatusFeld[2]->width(), 220);
+    EXPECT_EQ(Form->StatusFeld[3]->width(), 490);
+}
+
+} // namespace
