@@ -9,6 +9,8 @@
 #include "IWindowSystem.h"
 #include "SpeechPlatform.h"
 
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -33,6 +35,8 @@ struct TFensterDienste
     IFensterDialoge *Dialoge = nullptr;
     // The update address; empty takes the deliverable's own.
     QString UpdateBasisUrl;
+    // Authorities the update check trusts instead of the system's (tests with their own server).
+    QList<QSslCertificate> UpdateCaZertifikate;
 };
 
 // The trainer's folders of a program folder and a shell.

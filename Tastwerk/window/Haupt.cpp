@@ -153,6 +153,8 @@ TForm1::TForm1(TFensterDienste &dienste) : FDienste(dienste)
     FUpdater = std::make_unique<TUpdater>([this] { return !FGeschlossenS; }, QStringLiteral("Tastwerk"), QString(),
                                           ucmEveryStart, FDienste.Clock, FDienste.UpdateBasisUrl);
     FUpdater->UseRegistryStorage(FDienste.Registry, RegistrySettingsKey);
+    if (!FDienste.UpdateCaZertifikate.isEmpty())
+        FUpdater->SetCaCertificates(FDienste.UpdateCaZertifikate);
     FUpdater->CheckForUpdatesAtStartup();
 
     if (!FDienste.AppDatenOrdner.isEmpty())

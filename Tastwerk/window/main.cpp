@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     TQtKeyState keys;
     SetBeepHandler([] { LinuxSoundOutput().Beep(); });
     TFensterDienste dienste{registry, shell, windows, LinuxSoundOutput(), keys, LinuxSpeechPlatform(), clock,
-                            [] { return NewLinuxMediaPlayer(); }, {}, {}, {}, {}, nullptr, {}};
+                            [] { return NewLinuxMediaPlayer(); }, {}, {}, {}, {}, nullptr, {}, {}};
     OrdnerBerechnen(dienste, QCoreApplication::applicationFilePath());
 
     int rc = 0;

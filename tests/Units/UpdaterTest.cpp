@@ -13,80 +13,13 @@
 #include "FakeRegistry.h"
 #include "KwIniText.h"
 #include "KwUpdaterC.h"
+#include "TestHttpsServer.h"
 #include "TestSupport.h"
 
 namespace {
 
-QString TlsFile(const char *name)
-{
-    return tw::test::sourceDir() + QStringLiteral("/tests/Units/fixtures/tls/") + QString::fromLatin1(name);
-}
+using tw::test::TestHttpsServer;
 
-// A one-file HTTPS server on 127.0.0.1 in its own thread, so the test thread may block in WaitFor.
-class TestHttpsServer
-{
-public:
-    enum Mode { Answer, NeverAnswer };
-
-    TestHttpsServer(const char *certName, const char *keyName, Mode mode, int status, QByteArray body)
-    {
-        QSemaphore ready;
-        FThread = QThread::create([=, this, &ready] {
-            QSslServer server;
-            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-            config.setLocalCertificate(QSslCertificate::fromPath(TlsFile(certName)).value(0));
-            QFile keyFile(TlsFile(keyName));
-            keyFile.open(QIODevice::ReadOnly);
-            config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
-            config.setPeerVerifyMode(QSslSocket::VerifyNone);
-            server.setSslConfiguration(config);
-            QList<QSslSocket *> open;
-            QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
-                while (auto *s = static_cast<QSslSocket *>(server.nextPendingConnection())) {
-                    open.append(s);
-                    QObject::connect(s, &QSslSocket::readyRead, [=, this] {
-                        FRequest += s->readAll();
-                        if (FRequest.contains("\r\n\r\n"))
-                            ++FRequests;
-                        if (mode == NeverAnswer || !FRequest.contains("\r\n\r\n"))
-                            return;
-                        s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
-                                 QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                        s->disconnectFromHost();
-                    });
-                }
-            });
-            server.listen(QHostAddress::LocalHost, 0);
-            FPort = server.serverPort();
-            ready.release();
-            QEventLoop loop;
-            FLoop = &loop;
-            loop.exec();
-            qDeleteAll(open);
-        });
-        FThread->start();
-        ready.acquire();
-    }
-    ~TestHttpsServer()
-    {
-        while (!FLoop)
-            QThread::msleep(1);
-        QMetaObject::invokeMethod(FLoop, "quit", Qt::QueuedConnection);
-        FThread->wait();
-        delete FThread;
-    }
-    QString BaseUrl() const { return QStringLiteral("https://127.0.0.1:%1/updates/").arg(FPort); }
-    // Read only after the client has finished with the server.
-    QByteArray Request() const { return FRequest; }
-    int Requests() const { return FRequests.load(); }
-
-private:
-    QThread *FThread = nullptr;
-    std::atomic<QEventLoop *> FLoop{nullptr};
-    quint16 FPort = 0;
-    QByteArray FRequest;
-    std::atomic<int> FRequests{0};
-};
 
 const TVersion Installed(1, 3, 9, 0);
 
@@ -241,7 +174,7 @@ TEST_P(UpdateCheck, AgainstLocalServer)
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("u.ini"));
     TUpdater u({}, QStringLiteral("Tastwerk"), QString(), ucmDaily, clock, server.BaseUrl(), Installed);
-    u.SetCaCertificates(QSslCertificate::fromPath(TlsFile("ca.pem")));
+    u.SetCaCertificates(QSslCertificate::fromPath(tw::test::TlsFile("ca.pem")));
     u.UseIniStorage(ini);
     u.CheckForUpdates();
     u.WaitFor();
@@ -270,7 +203,7 @@ TEST(Updater, UntrustedCertificateIsAnError)
     TestHttpsServer server("other.pem", "other.key", TestHttpsServer::Answer, 200, "[Tastwerk]\nVersion=2.0.0.0\n");
     TFakeClock clock;
     TUpdater u({}, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock, server.BaseUrl(), Installed);
-    u.SetCaCertificates(QSslCertificate::fromPath(TlsFile("ca.pem")));
+    u.SetCaCertificates(QSslCertificate::fromPath(tw::test::TlsFile("ca.pem")));
     u.CheckForUpdates();
     u.WaitFor();
     EXPECT_EQ(u.Status(), utError);
@@ -294,7 +227,7 @@ TEST(Updater, SilentServerShutdownAndNotification)
     bool windowAlive = true;
     TUpdater u([&] { return windowAlive; }, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock,
                server.BaseUrl(), Installed);
-    u.SetCaCertificates(QSslCertificate::fromPath(TlsFile("ca.pem")));
+    u.SetCaCertificates(QSslCertificate::fromPath(tw::test::TlsFile("ca.pem")));
     u.SetTimeoutMs(300);
     u.ConfigureNotification(1234, 5, 6);
     int notified = 0;

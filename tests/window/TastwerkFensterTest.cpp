@@ -8,9 +8,13 @@
 #include "Haupt.h"
 #include "KwShell.h"
 #include "MemoFeld.h"
+#include "TestHttpsServer.h"
 #include "TestSupport.h"
+#include "UpdateBefehle.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSslCertificate>
 #include <QClipboard>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -104,7 +108,7 @@ protected:
         Stimmen.Voices = {{"v-anna", "Anna"}};
         Platform.AutomationVoice = FakeAutomationVoiceFactory(Stimmen);
         Dienste.reset(new TFensterDienste{Registry, Shell, Windows, Sound, Keys, Platform, Clock,
-                                          [] { return std::make_unique<TFakeMediaPlayer>(); }, {}, {}, {}, {}, nullptr, {}});
+                                          [] { return std::make_unique<TFakeMediaPlayer>(); }, {}, {}, {}, {}, nullptr, {}, {}});
         OrdnerBerechnen(*Dienste, programm);
         Dienste->Dialoge = &Dialoge;
         Dienste->UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/");
@@ -189,6 +193,54 @@ TEST_F(TastwerkFenster, ErsterStartOhneBereichWaehltBereichUndDatei)
     EXPECT_EQ(Form->Memo2->accessibleName(), QStringLiteral("Eingabe"));
     for (QLabel *l : Form->StatusFeld)
         EXPECT_FALSE(l->accessibleName().isEmpty());
+}
+
+// An update server offering 1.32.0.0, trusted through the test authority.
+class TastwerkUpdate : public TastwerkFenster
+{
+protected:
+    tw::test::TestHttpsServer Server{"server.pem", "server.key", tw::test::TestHttpsServer::Answer, 200,
+                                     "[Tastwerk]\r\nVersion=1.32.0.0\r\n"};
+
+    void StartenMitUpdate()
+    {
+        Dienste->UpdateBasisUrl = Server.BaseUrl();
+        Dienste->UpdateCaZertifikate = QSslCertificate::fromPath(tw::test::TlsFile("ca.pem"));
+        Shell.Temp = Dir.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(Shell.Temp);
+        Form = std::make_unique<TForm1>(*Dienste);
+        Form->LoadKatThread();
+        Form->WarteAufKategorien();
+        Form->EinstellungenLaden();
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialoge.Fragen.isEmpty(); }, 10000));
+    }
+};
+
+TEST_F(TastwerkUpdate, JaStartetDenNachladerMitSeinerDatei)
+{
+    tw::test::writeFile(Dir, QStringLiteral("prog/Nachlader"), "#!/bin/sh\n");
+    Dialoge.Antworten = {mrYes};
+    StartenMitUpdate();
+    EXPECT_EQ(Dialoge.Fragen.first(), UpdateFrageText(TVersion(1, 31, 0, 0), TVersion(1, 32, 0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->isVisible(); }));
+    EXPECT_EQ(Dialoge.Fragen.size(), 1); // the trainer closes instead of asking the start questions
+    EXPECT_EQ(Shell.Runs, QStringList{Dir.filePath(QStringLiteral("prog/Nachlader")) + QStringLiteral("|Tastwerk.cfg")});
+    EXPECT_EQ(tw::test::readFile(Dir.filePath(QStringLiteral("tmp/Tastwerk.cfg"))),
+              "Tastwerk V1.31\r\n(KeinBereich) - Tastwerk V1.31\r\n" + Dir.filePath(QStringLiteral("prog/Tastwerk")).toUtf8() +
+                  "\r\nTastwerk\r\n12 Arial\r\n");
+}
+
+TEST_F(TastwerkUpdate, OhneNachladerMeldetSichDerTrainerUndFaehrtFort)
+{
+    Dialoge.Antworten = {mrYes, mrNo};
+    StartenMitUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Dialoge.Fragen.size() == 2; }));
+    EXPECT_EQ(Dialoge.Infos, QStringList{QStringLiteral(
+                                 "Das Update wurde erkannt, aber Nachlader.exe wurde im Programmordner nicht gefunden.")});
+    EXPECT_EQ(Dialoge.Fragen.last(), QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?"));
+    EXPECT_TRUE(Shell.Runs.isEmpty());
+    EXPECT_TRUE(Form->isVisible());
 }
 
 TEST_F(TastwerkFenster, OhneBereichZeigenTitelUndHinweiseDenLeerstand)
