@@ -10,6 +10,7 @@
 #include "MemoFeld.h"
 #include "TestHttpsServer.h"
 #include "TestSupport.h"
+#include "KwUpdaterC.h"
 #include "UpdateBefehle.h"
 
 #include <QApplication>
@@ -241,6 +242,21 @@ TEST_F(TastwerkUpdate, OhneNachladerMeldetSichDerTrainerUndFaehrtFort)
     EXPECT_EQ(Dialoge.Fragen.last(), QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?"));
     EXPECT_TRUE(Shell.Runs.isEmpty());
     EXPECT_TRUE(Form->isVisible());
+}
+
+TEST_F(TastwerkFenster, UpdatepruefungMerktSichDieWahl)
+{
+    Starten();
+    emit Form->MenuDatei->aboutToShow(); // the marks follow the mode when the menu opens
+    EXPECT_TRUE(Form->MenuDateiUpdateCheckModus[ucmEveryStart]->isChecked());
+    EXPECT_EQ(Form->MenuDateiUpdateCheckModus[ucmWeekly]->text(), QStringLiteral("Einmal &wöchentlich"));
+    Form->MenuDateiUpdateCheckModus[ucmWeekly]->trigger();
+    EXPECT_EQ(Form->Updater().CheckMode(), ucmWeekly);
+    EXPECT_TRUE(Form->MenuDateiUpdateCheckModus[ucmWeekly]->isChecked());
+    EXPECT_FALSE(Form->MenuDateiUpdateCheckModus[ucmEveryStart]->isChecked());
+    const auto key = Registry.OpenKey(RegistrySettingsKey, false);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->ReadDWord(QStringLiteral("UpdaterCheckMode")), std::optional<quint32>(ucmWeekly));
 }
 
 TEST_F(TastwerkFenster, OhneBereichZeigenTitelUndHinweiseDenLeerstand)
