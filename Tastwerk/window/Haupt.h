@@ -170,6 +170,7 @@ private:
     void ModalBeginn();
     void ModalEnde();
     void MenuDateiDesktopLinkClick();
+    void MenuDateiOptionenClick();
     void MenuHilfeUpdateClick();
     void MenuHilfeInfoClick();
     void HilfeTextOeffnen(const QString &name);

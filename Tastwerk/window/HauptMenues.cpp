@@ -4,6 +4,7 @@
 #include "KwShell.h"
 #include "KwUpdaterC.h"
 #include "MemoFeld.h"
+#include "OptionenDlgC.h"
 #include "UpdateBefehle.h"
 
 #include <QActionGroup>
@@ -79,10 +80,6 @@ void TForm1::MenuDateiAnlegen()
 {
     MenuDatei = menuBar()->addMenu(QStringLiteral("&Datei"));
     MenuDateiOptionen = Eintrag(MenuDatei, QStringLiteral("&Optionen..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-    // The options dialog comes with a later version; until then the item stays off.
-    MenuDateiOptionen->setEnabled(false);
-    MenuDateiOptionen->setProperty("nichtGebaut", true);
-    MenuDateiOptionen->setStatusTip(QStringLiteral("Kommt mit einer späteren Version"));
     MenuDateiUpdateCheck = MenuDatei->addMenu(QStringLiteral("&Updateprüfung"));
     auto *gruppe = new QActionGroup(this);
     const QString namen[4] = {QStringLiteral("Bei &jedem Programmstart"), QStringLiteral("Einmal &täglich"),
@@ -105,6 +102,7 @@ void TForm1::MenuDateiAnlegen()
     MenuDateiClose = Eintrag(MenuDatei, QStringLiteral("S&chließen"), QKeySequence(Qt::CTRL | Qt::Key_F4));
     MenuDateiBeenden = Eintrag(MenuDatei, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(MenuDatei, &QMenu::aboutToShow, this, &TForm1::MenuDateiClick);
+    Verbinden(MenuDateiOptionen, &TForm1::MenuDateiClick, [this] { MenuDateiOptionenClick(); });
     Verbinden(MenuDateiDesktopLink, &TForm1::MenuDateiClick, [this] { MenuDateiDesktopLinkClick(); });
     Verbinden(MenuDateiProtokollordner, &TForm1::MenuDateiClick, [this] { FLauf->MenuDateiProtokollordnerClick(); });
     Verbinden(MenuDateiClose, &TForm1::MenuDateiClick, [this] { FLauf->MenuDateiCloseClick(); });
@@ -363,4 +361,30 @@ void TForm1::MenuHilfeUpdateClick()
         return;
     }
     ShellRun(FDienste.Shell, ProgrammOrdner() + NachladerProgrammName(), QFileInfo(datei).fileName());
+}
+
+void TForm1::MenuDateiOptionenClick()
+{
+    TEinstellungen neu;
+    {
+        TOptionenDlg dlg(this, *FAppTolk, FDienste.SpeechPlatform, Stil());
+        dlg.SetEinstellungen(Einst);
+        if (dlg.exec() != QDialog::Accepted)
+            return;
+        neu = dlg.GetEinstellungen();
+    }
+    const bool protokollWarS = Einst.ProtokollS;
+    Einst = neu;
+    SetModus(Einst.Modus); // status field 2 and the layout follow the mode
+    RegistryLadenSpeichern(FDienste.Registry, *this, false);
+    SetStimme();
+    const bool zeileS = FLauf->AktivNr() >= 0;
+    if (zeileS && !protokollWarS && Einst.ProtokollS)
+        FLauf->ProtokollSchreiben(ptNeu);
+    // The current line is entered again under the new settings.
+    FLauf->SetAktivNr(FLauf->AktivNr());
+    if (FLauf->AktivNr() >= 0)
+        Timer1SprechenTextT->Start();
+    else
+        Timer1SprechenTextT->Stop();
 }

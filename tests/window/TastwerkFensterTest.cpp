@@ -9,13 +9,21 @@
 #include "KwShell.h"
 #include "MemoFeld.h"
 #include "TestHttpsServer.h"
+#include "KwSpeech.h"
+#include "OptionenDlgC.h"
 #include "TestSupport.h"
 #include "KwUpdaterC.h"
 #include "UpdateBefehle.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QSslCertificate>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QClipboard>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -550,3 +558,86 @@ TEST_F(TastwerkFenster, StatusfelderTeilenDieBreite)
 }
 
 } // namespace
+
+namespace {
+
+// Runs what the learner does once the options dialog is open and has the focus; a dialog that
+// never gets there is cancelled, so the test fails instead of waiting for ever.
+void ImOptionenDlg(std::function<void(TOptionenDlg *)> schritte)
+{
+    auto *t = new QTimer;
+    auto versuche = std::make_shared<int>(0);
+    QObject::connect(t, &QTimer::timeout, [t, versuche, schritte] {
+        auto *dlg = qobject_cast<TOptionenDlg *>(QApplication::activeModalWidget());
+        if (dlg && QApplication::activeWindow() == dlg && QApplication::focusWidget()) {
+            t->deleteLater();
+            t->stop();
+            schritte(dlg);
+            return;
+        }
+        if (++*versuche > 100) {
+            t->deleteLater();
+            t->stop();
+            ADD_FAILURE() << "options dialog did not open with the focus";
+            if (dlg)
+                dlg->reject();
+        } else if (dlg) {
+            dlg->activateWindow();
+        }
+    });
+    t->start(20);
+}
+
+} // namespace
+
+TEST_F(TastwerkFenster, OptionenMitStrgOUebernehmenStimmeUndModus)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Einst.Sapi = sapiAus;
+    Form->Einst.Stimme.clear();
+    Form->Einst.ProtokollS = false;
+    Form->SetModus(mNachtippen);
+    Form->Memo2->setFocus();
+    const TEinstellungen vorher = Form->Einst;
+
+    // Cancel, after a reset, leaves everything as it was.
+    ImOptionenDlg([](TOptionenDlg *dlg) {
+        dlg->Btn1ResetClick();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::keyClick(Form->Memo2, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Form->Einst, vorher);
+
+    QStringList namen;
+    ImOptionenDlg([&namen](TOptionenDlg *dlg) {
+        for (QWidget *w : dlg->findChildren<QWidget *>())
+            if (w->focusPolicy() & Qt::TabFocus)
+                namen << w->accessibleName();
+        dlg->Cb1ModusUeberschreiben->click();
+        dlg->Cb5Protokoll->click();
+        dlg->Rg1SapiGruppe->button(0)->click();
+        dlg->Lv2Stimmen->setCurrentItem(dlg->Lv2Stimmen->topLevelItem(dlg->Lv2Stimmen->topLevelItemCount() - 1));
+        dlg->Btn2OK->click();
+    });
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::keyClick(Form->Memo2, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_GE(namen.size(), 18);
+    EXPECT_FALSE(namen.contains(QString())) << namen.join(u'|').toStdString();
+    EXPECT_EQ(Form->Einst.Modus, mUeberschreiben);
+    EXPECT_EQ(Status(2), QStringLiteral("Modus: Überschreiben"));
+    EXPECT_EQ(Form->Einst.Sapi, sapiEin);
+    EXPECT_EQ(Form->Einst.Stimme, QStringLiteral("Anna"));
+    EXPECT_TRUE(Form->Einst.ProtokollS);
+    EXPECT_EQ(Form->Speech().TokenDescription(), QStringLiteral("Anna"));
+    EXPECT_EQ(Form->Lauf().AktivNr(), 0);
+    EXPECT_FALSE(Form->Lauf().Protokoll().IsEmpty()) << "a newly switched-on log starts with its header";
+    Stimmen.Log.clear();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Stimmen.Log.join(u'|').contains(QStringLiteral("speak")); }, 2000));
+    EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("fjf"))) << "the trainer now speaks with Anna";
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Modal dialog in which the learner sets how training behaves and chooses the voice by ear.
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+
+#include "EinstellungenC.h"
+#include "KwDialogBasis.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QTreeWidget;
+class TSpeech;
+class TTolkSRD;
+class TUpDown;
+struct TSpeechPlatform;
+
+class TOptionenDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatform &platform, const TAnzeigeStil &stil = {});
+    ~TOptionenDlg() override;
+
+    void SetEinstellungen(const TEinstellungen &e);
+    TEinstellungen GetEinstellungen() const;
+    void StimmenEinlesen();
+    TSpeech &Speech() { return *FSpeech; }
+
+    QCheckBox *Cb1ModusUeberschreiben, *Cb8TextVerschwinden, *Cb2Korrektur, *Cb3GrossKlein, *Cb4Cursor,
+        *Cb5Protokoll, *Cb6Mp3Text, *Cb7SoundsWiedergeben;
+    QTreeWidget *Lv1Sounds;
+    QGroupBox *Rg1Sapi;
+    QButtonGroup *Rg1SapiGruppe;
+    QTreeWidget *Lv2Stimmen;
+    QLabel *Le1VolumeLabel, *Le2RateLabel;
+    QLineEdit *Le1Volume, *Le2Rate;
+    TUpDown *Ud1Volume, *Ud2Rate;
+    QMenu *PopupMenu1;
+    QAction *PuStimmentest;
+    QPushButton *Btn1Reset, *Btn2OK, *Btn3Abbrechen;
+    QTimer *Timer1Speak, *Timer1Sprechen, *Timer1Stimmen;
+    QStringList StimmenSl;
+    bool InStimmenS = false;
+
+    void Btn1ResetClick();
+    // From the list (vonListeS) it acts only while the list has the focus.
+    void Lv2StimmenClick(bool vonListeS);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void done(int r) override;
+
+private:
+    void CaptionZuweisen();
+    void SchriftartZuweisen();
+    void SchalterEinrichten();
+    void Cb1ModusUeberschreibenClick();
+    void Cb7SoundsWiedergebenClick();
+    void Rg1SapiClick();
+    int StimmenRow() const;
+    void StimmeAuswaehlen(const QString &stimme);
+    void StimmenNachladen();
+    void Timer1SpeakTimer();
+    void Timer1SprechenTimer();
+    void FokusWechsel(QWidget *alt, QWidget *neu);
+    void ErsteSoundZeile();
+
+    TTolkSRD &FAppTolk;
+    TAnzeigeStil FStil;
+    std::unique_ptr<TSpeech> FSpeech;
+    QString FGesuchteStimme; // stored voice while its list may still arrive
+    int FNachladenRest = 0;
+};

@@ -1,0 +1,108 @@
+// Sizes and positions of the options dialog, computed from the learner's font.
+#include "OptionenDlgC.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "KwFontMetrics.h"
+#include "KwShell.h"
+#include "KwUpDown.h"
+
+namespace {
+
+constexpr int LabelAbstand = 5;
+
+int Breite(const QWidget *w, const QString &text)
+{
+    return GetTextWidthWithSpace(w->font(), RemoveAmpersands(text));
+}
+
+int Rechts(const QWidget *w) { return w->x() + w->width(); }
+int Unten(const QWidget *w) { return w->y() + w->height(); }
+
+} // namespace
+
+void TOptionenDlg::SchalterEinrichten()
+{
+    const QList<QPushButton *> buttons{Btn1Reset, Btn2OK, Btn3Abbrechen};
+    QString laengste;
+    int laengsteBreite = -1;
+    for (QPushButton *b : buttons) {
+        b->setFixedHeight(GetControlHeight(b->font(), b));
+        if (const int w = Breite(b, b->text()); w > laengsteBreite) {
+            laengsteBreite = w;
+            laengste = b->text();
+        }
+    }
+    for (QPushButton *b : buttons)
+        b->setFixedWidth(Breite(b, laengste + QStringLiteral("MM")));
+
+    const QList<QCheckBox *> checks{Cb1ModusUeberschreiben, Cb8TextVerschwinden, Cb2Korrektur, Cb3GrossKlein,
+                                    Cb4Cursor, Cb5Protokoll, Cb6Mp3Text, Cb7SoundsWiedergeben};
+    int w = 0;
+    for (QCheckBox *cb : checks)
+        w = std::max(w, Breite(cb, cb->text() + QStringLiteral("MM")));
+
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const int cw = owner ? owner->width() - 50 : std::max(width(), 2 * w + 60);
+
+    int top = 10;
+    for (QCheckBox *cb : checks) {
+        cb->setGeometry(10, top, w, GetControlHeight(cb->font(), cb));
+        top = Unten(cb) + 10;
+    }
+    const int lvLeft = w + Cb1ModusUeberschreiben->x() + 20;
+    Lv1Sounds->setGeometry(lvLeft, 10, cw - 10 - lvLeft, Unten(Cb7SoundsWiedergeben) - 10);
+    Lv1Sounds->header()->resizeSection(0, Lv1Sounds->width());
+
+    int rgBreite = Breite(Rg1Sapi, Rg1Sapi->title());
+    for (QAbstractButton *rb : Rg1SapiGruppe->buttons())
+        rgBreite = std::max(rgBreite, Breite(Rg1Sapi, rb->text()));
+    rgBreite = std::max(rgBreite, 0);
+    const int rgTop = Unten(Cb7SoundsWiedergeben) + 20;
+    Rg1Sapi->setGeometry(10, rgTop, rgBreite + GetTextWidthWithSpace(Rg1Sapi->font(), QStringLiteral("MMMM")),
+                         5 * Cb1ModusUeberschreiben->height());
+    const int lv2Left = Rechts(Rg1Sapi) + 20;
+    Lv2Stimmen->setGeometry(lv2Left, rgTop, cw - 10 - lv2Left, Rg1Sapi->height());
+    Lv2Stimmen->header()->resizeSection(0, Lv2Stimmen->width());
+
+    const int leTop = Unten(Rg1Sapi) + 10;
+    const int leHoehe = GetControlHeight(Le1Volume->font(), Le1Volume);
+    const int leBreite = 3 * leHoehe;
+    const int udBreite = std::max(17, leHoehe / 2);
+    const int lb1 = Breite(Le1VolumeLabel, Le1VolumeLabel->text());
+    const int lb2 = Breite(Le2RateLabel, Le2RateLabel->text());
+    const int g = (cw - lb1 - lb2 - 2 * (LabelAbstand + leBreite + udBreite)) / 3;
+    if (g >= 0) {
+        Le1Volume->setGeometry(g + lb1 + LabelAbstand, leTop, leBreite, leHoehe);
+        Le2Rate->setGeometry(lb2 + g + Rechts(Le1Volume) + udBreite + LabelAbstand, leTop, leBreite, leHoehe);
+    } else {
+        // Too wide for one row at a large font: rate goes below volume instead of over it.
+        const int lb = std::max(lb1, lb2);
+        Le1Volume->setGeometry(10 + lb + LabelAbstand, leTop, leBreite, leHoehe);
+        Le2Rate->setGeometry(Le1Volume->x(), Unten(Le1Volume) + 10, leBreite, leHoehe);
+    }
+    const std::tuple<QLineEdit *, QLabel *, TUpDown *, int> edits[] = {{Le1Volume, Le1VolumeLabel, Ud1Volume, lb1},
+                                                                       {Le2Rate, Le2RateLabel, Ud2Rate, lb2}};
+    for (const auto &[le, label, ud, lb] : edits) {
+        const int lh = GetControlHeight(label->font(), label);
+        label->setGeometry(le->x() - LabelAbstand - lb, le->y() + (le->height() - lh) / 2, lb, lh);
+        ud->setGeometry(Rechts(le), le->y(), udBreite, le->height());
+    }
+
+    const int btnTop = std::max(Unten(Le1Volume), Unten(Le2Rate)) + 20;
+    const int bw = Btn1Reset->width();
+    const int left = (cw - 3 * bw) / 4;
+    Btn1Reset->move(left, btnTop);
+    Btn2OK->move(2 * left + bw, btnTop);
+    Btn3Abbrechen->move(Rechts(Btn2OK) + left, btnTop);
+    setFixedSize(cw, Unten(Btn1Reset) + 10);
+    FensterEinrichten(this, owner);
+}

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "FakeScreenReaders.h"
+#include "FakeVoices.h"
+#include "KwSpeech.h"
+#include "KwUpDown.h"
+#include "OptionenDlgC.h"
+
+namespace {
+
+struct OptionenDlg : ::testing::Test
+{
+    QMainWindow main;
+    TFakeVoiceState Classic, Native;
+    TFakeScreenReaderProbe Probe;
+    TFakeSpeechService Reader;
+    TFakeBrailleDisplay Display;
+    TSpeechPlatform Platform;
+    std::unique_ptr<TTolkSRD> AppTolk;
+    std::unique_ptr<TOptionenDlg> Dlg;
+
+    void SetUp() override
+    {
+        Classic.Voices = {{"c-hedda", "Microsoft Hedda"}, {"c-anna", "Anna"}};
+        Native.Voices = {{"n-zoe", "Zoe"}};
+        Platform.AutomationVoice = FakeAutomationVoiceFactory(Classic);
+        Platform.NativeVoice = FakeNativeVoiceFactory(Native);
+        Probe.Running = true;
+        Platform.ScreenReaderProbe = &Probe;
+        Platform.ScreenReaderSpeech = &Reader;
+        Platform.BrailleDisplay = &Display;
+        AppTolk = std::make_unique<TTolkSRD>(Platform);
+        AppTolk->Load();
+        main.setGeometry(100, 100, 1000, 700);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    }
+    void TearDown() override { Dlg.reset(); }
+
+    static TEinstellungen Beispiel()
+    {
+        TEinstellungen e;
+        e.Modus = mNachtippen;
+        e.TextVerschwindenS = true;
+        e.SoundsWiedergebenS = true;
+        e.SoundsArr = {true, false, true, false, true};
+        e.KorrekturS = true;
+        e.ProtokollS = true;
+        e.Sapi = sapiBedarf;
+        e.Stimme = QStringLiteral("Anna");
+        e.VoiceRate = 3;
+        e.VoiceVolume = 95;
+        return e;
+    }
+
+    TOptionenDlg &Open(const TEinstellungen &e, const TAnzeigeStil &stil = {})
+    {
+        Dlg = std::make_unique<TOptionenDlg>(&main, *AppTolk, Platform, stil);
+        Dlg->SetEinstellungen(e);
+        Dlg->show();
+        Dlg->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
+        QTest::qWait(10);
+        return *Dlg;
+    }
+    static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    }
+    void FocusOn(QWidget *w)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        QTest::qWait(5);
+        ASSERT_EQ(QApplication::focusWidget(), w);
+    }
+    int Said(const QString &text) const
+    {
+        return int(Reader.Log.filter(QRegularExpression(QStringLiteral("^say ") + QRegularExpression::escape(text) + QStringLiteral(" "))).size());
+    }
+};
+
+} // namespace
+
+TEST_F(OptionenDlg, SettingsRoundTripAndStoredVoiceInOtherCase)
+{
+    TEinstellungen e = Beispiel();
+    e.Stimme = QStringLiteral("MICROSOFT hedda");
+    TOptionenDlg &dlg = Open(e);
+    EXPECT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Anna", "Microsoft Hedda", "Zoe"}));
+    EXPECT_EQ(dlg.Lv2Stimmen->topLevelItemCount(), 4);
+    TEinstellungen expected = e;
+    expected.Stimme = QStringLiteral("Microsoft Hedda");
+    EXPECT_EQ(dlg.GetEinstellungen(), expected);
+    EXPECT_EQ(dlg.Le1Volume->text(), "95");
+    EXPECT_EQ(dlg.Le2Rate->text(), "3");
+    EXPECT_EQ(QApplication::focusWidget(), dlg.Cb1ModusUeberschreiben);
+    EXPECT_EQ(dlg.Le2Rate->y(), dlg.Le1Volume->y()) << "volume and rate share a row at the usual font";
+    EXPECT_EQ(dlg.pos(), main.frameGeometry().topLeft() + QPoint((main.frameGeometry().width() - dlg.width()) / 2,
+                                                                (main.frameGeometry().height() - dlg.height()) / 2));
+    EXPECT_TRUE(Classic.Log.filter("speak").isEmpty()) << "opening speaks no voice";
+
+    // A voice that is no longer installed selects nothing and leaves with an empty voice.
+    e.Stimme = QStringLiteral("Nicht mehr da");
+    dlg.SetEinstellungen(e);
+    EXPECT_TRUE(dlg.Lv2Stimmen->selectedItems().isEmpty());
+    EXPECT_EQ(dlg.GetEinstellungen().Stimme, QString());
+}
+
+TEST_F(OptionenDlg, EnablingRulesFollowKeys)
+{
+    TOptionenDlg &dlg = Open(Beispiel());
+    EXPECT_TRUE(dlg.Cb8TextVerschwinden->isEnabled());
+    Key(Qt::Key_Space); // ticks "Vorlage überschreiben"
+    EXPECT_TRUE(dlg.Cb1ModusUeberschreiben->isChecked());
+    EXPECT_FALSE(dlg.Cb8TextVerschwinden->isEnabled());
+
+    EXPECT_TRUE(dlg.Lv1Sounds->isEnabled());
+    FocusOn(dlg.Cb7SoundsWiedergeben);
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(dlg.Lv1Sounds->isEnabled());
+
+    // Anna (row 1) takes volume and rate; the screen reader row does not.
+    EXPECT_TRUE(dlg.Le1Volume->isEnabled());
+    FocusOn(dlg.Lv2Stimmen);
+    Key(Qt::Key_Home);
+    EXPECT_EQ(dlg.Lv2Stimmen->indexOfTopLevelItem(dlg.Lv2Stimmen->currentItem()), 0);
+    for (QWidget *w : std::initializer_list<QWidget *>{dlg.Le1Volume, dlg.Ud1Volume, dlg.Le2Rate, dlg.Ud2Rate})
+        EXPECT_FALSE(w->isEnabled());
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(dlg.Le2Rate->isEnabled());
+
+    FocusOn(dlg.Rg1SapiGruppe->button(1));
+    Key(Qt::Key_Down); // "Keine"
+    EXPECT_EQ(dlg.Rg1SapiGruppe->checkedId(), 2);
+    EXPECT_FALSE(dlg.Lv2Stimmen->isEnabled());
+    EXPECT_FALSE(dlg.Le1Volume->isEnabled());
+    EXPECT_FALSE(dlg.Ud2Rate->isEnabled());
+    EXPECT_EQ(dlg.GetEinstellungen().Sapi, sapiAus);
+}
+
+TEST_F(OptionenDlg, VolumeAndRateKeys)
+{
+    TEinstellungen e = Beispiel();
+    e.VoiceRate = -9;
+    TOptionenDlg &dlg = Open(e);
+    struct Step
+    {
+        QLineEdit *Edit;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        int Expected;
+    };
+    const Step steps[] = {
+        {dlg.Le1Volume, Qt::Key_PageUp, Qt::NoModifier, 100}, // 95 + 10 stops at the maximum
+        {dlg.Le1Volume, Qt::Key_End, Qt::NoModifier, 5},
+        {dlg.Le1Volume, Qt::Key_PageUp, Qt::ShiftModifier, 5}, // only without Shift, Ctrl or Alt
+        {dlg.Le1Volume, Qt::Key_Up, Qt::NoModifier, 10},
+        {dlg.Le1Volume, Qt::Key_PageUp, Qt::NoModifier, 20},
+        {dlg.Le1Volume, Qt::Key_Home, Qt::NoModifier, 100},
+        {dlg.Le1Volume, Qt::Key_PageDown, Qt::NoModifier, 90},
+        {dlg.Le2Rate, Qt::Key_PageDown, Qt::NoModifier, -10},
+        {dlg.Le2Rate, Qt::Key_PageDown, Qt::NoModifier, -10},
+        {dlg.Le2Rate, Qt::Key_PageUp, Qt::ControlModifier, -10},
+        {dlg.Le2Rate, Qt::Key_Home, Qt::NoModifier, 10},
+        {dlg.Le2Rate, Qt::Key_Down, Qt::NoModifier, 9},
+    };
+    for (const Step &s : steps) {
+        FocusOn(s.Edit);
+        Key(s.Key, s.Mods);
+        EXPECT_EQ(s.Edit->text().toInt(), s.Expected) << s.Key;
+    }
+    const TEinstellungen out = dlg.GetEinstellungen();
+    EXPECT_EQ(out.VoiceVolume, 90);
+    EXPECT_EQ(out.VoiceRate, 9);
+    FocusOn(dlg.Ud2Rate);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(dlg.GetEinstellungen().VoiceRate, 10);
+    EXPECT_EQ(dlg.Le2Rate->text(), "10");
+}
+
+TEST_F(OptionenDlg, ResetThenCancelKeepsTheCallersSettings)
+{
+    TOptionenDlg &dlg = Open(Beispiel());
+    FocusOn(dlg.Btn1Reset);
+    Key(Qt::Key_Space);
+    TEinstellungen vorgaben;
+    EinstellungenVorgaben(vorgaben);
+    vorgaben.VoiceRate = -1;
+    EXPECT_EQ(dlg.GetEinstellungen(), vorgaben);
+    EXPECT_FALSE(dlg.Cb8TextVerschwinden->isEnabled()) << "defaults overwrite the template";
+    EXPECT_EQ(QApplication::focusWidget(), dlg.Cb1ModusUeberschreiben);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(OptionenDlg, EachVoiceSaysItsOwnNameAfterTheLastIsStopped)
+{
+    TEinstellungen e = Beispiel();
+    e.Sapi = sapiEin;
+    e.Stimme.clear();
+    TOptionenDlg &dlg = Open(e);
+    FocusOn(dlg.Lv2Stimmen);
+    EXPECT_EQ(Said("Stimmen"), 1);
+    Key(Qt::Key_Down); // the screen reader row
+    QTest::qWait(150);
+    EXPECT_EQ(Said(ScreenReaderToken), 1) << Reader.Log.join('|').toStdString();
+    Key(Qt::Key_Down); // Anna
+    QTest::qWait(150);
+    ASSERT_FALSE(Classic.Log.isEmpty());
+    EXPECT_TRUE(Classic.Log.last().startsWith("speak Anna ")) << Classic.Log.join('|').toStdString();
+    EXPECT_EQ(Classic.Log.filter("speak Anna").size(), 1);
+    EXPECT_TRUE(Classic.Log.contains("voice c-anna"));
+    Key(Qt::Key_End); // Zoe, a native voice
+    QTest::qWait(150);
+    EXPECT_EQ(Native.Log.filter("speak Zoe").size(), 1);
+    const int anna = int(Classic.Log.lastIndexOf(QStringLiteral("speak Anna %1").arg(SpfAsync)));
+    ASSERT_GE(anna, 0);
+    EXPECT_GT(int(Classic.Log.lastIndexOf(QStringLiteral("speak  %1").arg(SpfPurge))), anna)
+        << "Anna was stopped before Zoe spoke: " << Classic.Log.join('|').toStdString();
+
+    // Leaving the list, then changing the volume speaks the chosen voice again at the new value.
+    FocusOn(dlg.Le1Volume);
+    EXPECT_EQ(Said("Lautstärke 5 bis 100"), 1);
+    Key(Qt::Key_PageDown);
+    QTest::qWait(150);
+    EXPECT_EQ(Native.Log.filter("speak Zoe").size(), 2);
+    EXPECT_TRUE(Native.Log.contains("volume 85"));
+    FocusOn(dlg.Le2Rate);
+    EXPECT_EQ(Said("Geschwindigkeit -10 bis +10"), 1);
+    FocusOn(dlg.Rg1SapiGruppe->button(0));
+    EXPECT_EQ(Said("Sprachunterstützung"), 1);
+}
+
+TEST_F(OptionenDlg, VoicesListedLaterAppearWithoutBlockingTheWindow)
+{
+    const auto voices = Classic.Voices;
+    Classic.Voices.clear();
+    Native.Voices.clear();
+    TOptionenDlg &dlg = Open(Beispiel()); // stored voice "Anna" is not listed yet
+    EXPECT_EQ(dlg.StimmenSl, QStringList{ScreenReaderToken});
+    EXPECT_TRUE(dlg.Lv2Stimmen->selectedItems().isEmpty());
+    Classic.Voices = voices;
+    QTest::qWait(700);
+    EXPECT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Anna", "Microsoft Hedda"}));
+    EXPECT_EQ(dlg.Lv2Stimmen->topLevelItemCount(), 3);
+    EXPECT_EQ(dlg.GetEinstellungen().Stimme, "Anna");
+    EXPECT_TRUE(dlg.Le1Volume->isEnabled());
+}
+
+TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)
+{
+    TAnzeigeStil stil;
+    stil.Font = QFont(QStringLiteral("DejaVu Sans"), 24);
+    TOptionenDlg &dlg = Open(Beispiel(), stil);
+    const QList<QWidget *> expected{dlg.Cb1ModusUeberschreiben, dlg.Cb8TextVerschwinden, dlg.Cb2Korrektur,
+                                    dlg.Cb3GrossKlein, dlg.Cb4Cursor, dlg.Cb5Protokoll, dlg.Cb6Mp3Text,
+                                    dlg.Cb7SoundsWiedergeben, dlg.Lv1Sounds, dlg.Rg1SapiGruppe->button(1),
+                                    dlg.Lv2Stimmen, dlg.Le1Volume, dlg.Ud1Volume, dlg.Le2Rate, dlg.Ud2Rate,
+                                    dlg.Btn1Reset, dlg.Btn2OK, dlg.Btn3Abbrechen, dlg.Cb1ModusUeberschreiben};
+    QList<QWidget *> seen{QApplication::focusWidget()};
+    QStringList names{QApplication::focusWidget()->accessibleName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        Key(Qt::Key_Tab);
+        seen << QApplication::focusWidget();
+        names << QApplication::focusWidget()->accessibleName();
+    }
+    EXPECT_EQ(seen, expected) << names.join(QLatin1Char(0x7c)).toStdString();
+    EXPECT_FALSE(names.contains(QString())) << names.join('|').toStdString();
+    EXPECT_EQ(names.mid(0, 3), (QStringList{"Vorlage überschreiben", "Verstecke Vorlage beim Nachtippen",
+                                            "Korrekturmöglichkeit"}));
+    EXPECT_EQ(names.at(11), "Lautstärke (5-100):");
+    EXPECT_EQ(names.at(13), "Geschwindigkeit (-10-+10):");
+
+    EXPECT_EQ(dlg.width(), 950);
+    EXPECT_EQ(dlg.Cb1ModusUeberschreiben->pos(), QPoint(10, 10));
+    EXPECT_EQ(dlg.Cb8TextVerschwinden->y(), dlg.Cb1ModusUeberschreiben->geometry().bottom() + 1 + 10);
+    EXPECT_EQ(dlg.Lv1Sounds->geometry().bottom(), dlg.Cb7SoundsWiedergeben->geometry().bottom());
+    EXPECT_EQ(dlg.Lv1Sounds->geometry().right(), 950 - 10 - 1);
+    EXPECT_EQ(dlg.Rg1Sapi->height(), 5 * dlg.Cb1ModusUeberschreiben->height());
+    EXPECT_EQ(dlg.Lv2Stimmen->y(), dlg.Rg1Sapi->y());
+    EXPECT_EQ(dlg.Le1Volume->width(), 3 * dlg.Le1Volume->height());
+    EXPECT_FALSE(dlg.Ud1Volume->geometry().intersects(dlg.Le2RateLabel->geometry()));
+    EXPECT_FALSE(dlg.Ud1Volume->geometry().intersects(dlg.Le2Rate->geometry()));
+    EXPECT_LE(dlg.Ud2Rate->geometry().right(), 950);
+    EXPECT_EQ(dlg.Btn2OK->y(), dlg.Btn1Reset->y());
+    EXPECT_EQ(dlg.Btn1Reset->y(), std::max(dlg.Le1Volume->geometry().bottom(), dlg.Le2Rate->geometry().bottom()) + 1 + 20);
+    EXPECT_EQ(dlg.Btn1Reset->x(), (950 - 3 * dlg.Btn1Reset->width()) / 4);
+    EXPECT_EQ(dlg.height(), dlg.Btn1Reset->geometry().bottom() + 1 + 10);
+    EXPECT_GT(dlg.Btn1Reset->width(), 75);
+}
