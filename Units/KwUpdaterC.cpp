@@ -2,7 +2,9 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -165,11 +167,30 @@ void TUpdater::Shutdown()
     WaitFor();
 }
 
+namespace {
+
+// A name no name server knows cannot answer; failing here, before the TLS stack is loaded, saves
+// an offline start several MB. Behind a proxy the proxy resolves the name, so nothing is decided.
+bool HostErreichbar(const QUrl &url)
+{
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::usesSystemConfiguration()
+                                              ? QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))
+                                              : QList<QNetworkProxy>{QNetworkProxy::applicationProxy()};
+    for (const QNetworkProxy &proxy : proxies)
+        if (proxy.type() != QNetworkProxy::NoProxy)
+            return true;
+    return QHostInfo::fromName(url.host()).error() == QHostInfo::NoError;
+}
+
+} // namespace
+
 bool TUpdater::Fetch(QByteArray &body)
 {
     const QUrl url(FVersionUrl);
     // Only HTTPS with certificate and host-name checks; never plain HTTP.
     if (!url.isValid() || url.scheme() != u"https")
+        return false;
+    if (!HostErreichbar(url))
         return false;
     QNetworkAccessManager manager;
     QNetworkRequest request(url);

@@ -61,7 +61,7 @@ void TSplashScreenForm::Timer1Timer()
     close();
 }
 
-void SplashZeigen(const QString &programFile, const std::function<bool()> &loading)
+void SplashZeigen(const QString &programFile, const TLadenWarten &geladen)
 {
     const QString file = TSplashScreenForm::SplashFilename(programFile);
     TSplashScreenForm *splash = nullptr;
@@ -74,10 +74,9 @@ void SplashZeigen(const QString &programFile, const std::function<bool()> &loadi
             QCoreApplication::processEvents();
         }
     }
-    while (loading && loading()) {
-        QThread::msleep(25);
+    // Waiting on the load instead of sleeping lets the window come up the moment it ends.
+    while (geladen && !geladen(25))
         QCoreApplication::processEvents();
-    }
     if (splash) {
         splash->hide();
         delete splash;

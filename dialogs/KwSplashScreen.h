@@ -29,6 +29,9 @@ private:
     QString FFilename;
 };
 
-// Shows the splash of programFile (if it exists) for at least about 1.25 s and while
-// loading() is true, processing events meanwhile; then hides and frees it.
-void SplashZeigen(const QString &programFile, const std::function<bool()> &loading);
+// Waits at most maxMs for the background load; true once it has ended.
+using TLadenWarten = std::function<bool(int maxMs)>;
+
+// Shows the splash of programFile (if it exists) for at least about 1.25 s and until the load
+// has ended, processing events at least every 25 ms; then hides and frees it.
+void SplashZeigen(const QString &programFile, const TLadenWarten &geladen);

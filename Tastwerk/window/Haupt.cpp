@@ -193,6 +193,11 @@ void TForm1::LoadKatThread()
     FLoadKatThread->start();
 }
 
+bool TForm1::KatGeladen(int maxMs)
+{
+    return !FLoadKatThread || FLoadKatThread->wait(QDeadlineTimer(maxMs));
+}
+
 void TForm1::WarteAufKategorien()
 {
     if (FLoadKatThread) {

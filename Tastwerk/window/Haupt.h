@@ -40,6 +40,7 @@ public:
     // Loads the areas and the remembered positions on a thread of its own.
     void LoadKatThread();
     bool KatLaedt() const { return FKatLaedtS.load(); }
+    bool KatGeladen(int maxMs); // waits at most maxMs for the loading thread; true once it has ended
     void WarteAufKategorien(); // joins the loading thread
     // Settings from the registry (may restore area and file), then the voice.
     void EinstellungenLaden();

@@ -52,7 +52,7 @@ int main(int argc, char **argv)
         });
         instance.PublishTitle(form.windowTitle());
         form.LoadKatThread();
-        SplashZeigen(dienste.ProgrammDatei, [&form] { return form.KatLaedt(); });
+        SplashZeigen(dienste.ProgrammDatei, [&form](int maxMs) { return form.KatGeladen(maxMs); });
         form.EinstellungenLaden();
         TWatchRegistrySettings watch(registry, &form, QStringLiteral("Tastwerk"));
         form.show();

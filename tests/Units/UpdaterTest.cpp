@@ -220,6 +220,17 @@ TEST(Updater, PlainHttpIsNeverFetched)
     EXPECT_EQ(u.Status(), utError);
 }
 
+TEST(Updater, UnknownHostIsAnError)
+{
+    TFakeClock clock;
+    TUpdater u({}, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock,
+               QStringLiteral("https://updates.tastwerk.invalid/updates/"), Installed);
+    u.CheckForUpdates();
+    u.WaitFor();
+    EXPECT_EQ(u.Status(), utError);
+    EXPECT_EQ(u.LastCheck(), clock.Time);
+}
+
 TEST(Updater, SilentServerShutdownAndNotification)
 {
     TestHttpsServer server("server.pem", "server.key", TestHttpsServer::NeverAnswer, 200, {});

@@ -214,8 +214,11 @@ TEST(Splash, PicturesAndFailures)
     QTest::qWait(30);
     EXPECT_FALSE(form.isVisible()); // closes itself at once
 
-    // Without a splash file the start goes on at once; loading keeps it waiting.
+    // Without a splash file the start goes on at once; loading keeps it waiting in steps of 25 ms.
     int polls = 0;
-    SplashZeigen(dir.filePath(QStringLiteral("Anderes")), [&] { return ++polls < 3; });
+    SplashZeigen(dir.filePath(QStringLiteral("Anderes")), [&](int maxMs) {
+        EXPECT_EQ(maxMs, 25);
+        return ++polls == 3;
+    });
     EXPECT_EQ(polls, 3);
 }
