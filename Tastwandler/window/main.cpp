@@ -1,12 +1,10 @@
 // Tastwandler: turns texts into training files for Tastwerk.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "Ansager.h"
 #include "Dialoge.h"
 #include "Haupt.h"
+#include "KwDeutsch.h"
 #include "KwRegistry.h"
 #include "KwShell.h"
 #include "LinuxSpeechPlatform.h"
@@ -28,12 +26,7 @@ int main(int argc, char **argv)
     if (!ClaimProgramInstance(instance, windows, registry, TastwandlerNames()))
         return 0;
 
-    // The standard dialogs and boxes speak German.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTranslator qt;
-    if (qt.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qt);
+    QtAufDeutsch();
 
     ISoundOutput &sound = LinuxSoundOutput();
     SetBeepHandler([&sound] { sound.Beep(); });

@@ -1,5 +1,6 @@
 // Tastwerk: the typing trainer.
 #include "Haupt.h"
+#include "KwDeutsch.h"
 #include "KwRegistry.h"
 #include "KwShell.h"
 #include "KwSplashScreen.h"
@@ -12,9 +13,6 @@
 #include "SystemClock.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char **argv)
 {
@@ -29,12 +27,7 @@ int main(int argc, char **argv)
     if (!ClaimProgramInstance(instance, windows, registry, TastwerkNames()))
         return 0;
 
-    // Qt's own boxes and dialogs speak German.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTranslator qt;
-    if (qt.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qt);
+    QtAufDeutsch();
 
     TLinuxShell shell;
     TSystemClock clock;

@@ -11,6 +11,7 @@
 #include "TestHttpsServer.h"
 #include "KwSpeech.h"
 #include "OptionenDlgC.h"
+#include "KwDeutsch.h"
 #include "TestSupport.h"
 #include "KwUpdaterC.h"
 #include "UpdateBefehle.h"
@@ -30,7 +31,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,13 +65,8 @@ struct TFakeFensterDialoge : IFensterDialoge
 // The German names of keys come from Qt's translation, as in the program.
 void DeutschLaden()
 {
-    static QTranslator *qt = nullptr;
-    if (qt)
-        return;
-    qt = new QTranslator(qApp);
-    if (qt->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qt);
+    static const bool geladen = (QtAufDeutsch(), true);
+    (void)geladen;
 }
 
 QByteArray Datei(const QString &titel, const QStringList &zeilen)
