@@ -120,6 +120,7 @@ int main(int argc, char **argv)
     };
 
     double mappedMs = -1;
+    int width = 0, height = 0;
     pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};
     while (mappedMs < 0) {
         const auto left = std::chrono::milliseconds(timeoutMs) - (Clock::now() - start);
@@ -133,8 +134,15 @@ int main(int argc, char **argv)
         if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
             const auto *m = reinterpret_cast<xcb_map_notify_event_t *>(e);
             const auto at = Clock::now();
-            if (!m->override_redirect && isMain(m->window))
+            if (!m->override_redirect && isMain(m->window)) {
                 mappedMs = std::chrono::duration<double, std::milli>(at - start).count();
+                // The window's size says how much backing store its peak memory holds.
+                if (auto *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, m->window), nullptr)) {
+                    width = g->width;
+                    height = g->height;
+                    std::free(g);
+                }
+            }
         }
         std::free(e);
     }
@@ -147,6 +155,6 @@ int main(int argc, char **argv)
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const long hwm = VmHwmKib(pid);
     Stop(pid);
-    std::printf("mapped_ms=%.1f vmhwm_kib=%ld\n", mappedMs, hwm);
+    std::printf("mapped_ms=%.1f vmhwm_kib=%ld window=%dx%d\n", mappedMs, hwm, width, height);
     return 0;
 }

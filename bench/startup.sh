@@ -1,7 +1,8 @@
 #!/bin/bash
 # Start-up time (until the main window is mapped) and peak memory (VmHWM, read one second after
 # mapping) of the real trainer, beside tipp10 and ktouch when they are installed. Every program
-# runs on a private X server with a temporary HOME; one warm-up start, then the median of RUNS.
+# runs on a private X server with a temporary HOME; one warm-up start each, then RUNS starts taken
+# round-robin and their median. The size of the first mapped window is printed beside the figures.
 #   bench/startup.sh [BUILD_DIR]        RUNS=10 by default
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -42,37 +43,45 @@ export DBUS_SESSION_BUS_ADDRESS=$addr
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
-# measure NAME WARMUP_TIMEOUT_MS PROGRAM [ARGS...] -> sets MS and MIB
-measure() {
-  local name=$1 warm=$2 i out ms=() kib=()
-  shift 2
-  # Each start gets a fresh runtime folder, so no lock or hand-off of an earlier start is left.
-  mkdir -p "$T/run0" && chmod 700 "$T/run0"
-  XDG_RUNTIME_DIR=$T/run0 "$MAPWAIT" --settle-ms 3000 --timeout-ms "$warm" -- "$@" >/dev/null ||
-    { echo "$name: no window on the warm-up start" >&2; return 1; }
-  for ((i = 1; i <= RUNS; i++)); do
-    mkdir -p "$T/run$i" && chmod 700 "$T/run$i"
-    out=$(XDG_RUNTIME_DIR=$T/run$i "$MAPWAIT" --settle-ms 1000 -- "$@") ||
-      { echo "$name: no window on start $i" >&2; return 1; }
-    ms+=("$(sed 's/.*mapped_ms=\([0-9.]*\).*/\1/' <<<"$out")")
-    kib+=("$(sed 's/.*vmhwm_kib=\([0-9]*\).*/\1/' <<<"$out")")
-  done
-  MS=$(printf '%s\n' "${ms[@]}" | median)
-  MIB=$(printf '%s\n' "${kib[@]}" | median | awk '{printf "%.1f", $1/1024}')
-  printf '%-9s mapped after %7.1f ms   peak memory %6.1f MiB   (median of %d; all ms: %s)\n' \
-    "$name" "$MS" "$MIB" "$RUNS" "${ms[*]}"
+# Programs to compare: ours first, then the peers that are installed.
+names=(Tastwerk) cmds=("$TASTWERK") warm=(30000)
+for peer in tipp10 ktouch; do
+  if command -v "$peer" >/dev/null; then
+    # tipp10 fills its database on the first start: the warm-up may take a while.
+    names+=("$peer") cmds+=("$(command -v "$peer")") warm+=(60000)
+  else
+    echo "$peer  not installed (apt-get install tipp10 libqt6sql6-sqlite ktouch), left out"
+  fi
+done
+
+# start N RUN_ID SETTLE_MS TIMEOUT_MS -> prints "ms kib"; each start gets a fresh runtime folder,
+# so no lock or hand-off of an earlier start is left.
+start() {
+  local dir=$T/run-$2 out
+  mkdir -p "$dir" && chmod 700 "$dir"
+  out=$(XDG_RUNTIME_DIR=$dir "$MAPWAIT" --settle-ms "$3" --timeout-ms "$4" -- "${cmds[$1]}") || return 1
+  sed 's/.*mapped_ms=\([0-9.]*\) vmhwm_kib=\([0-9]*\) window=\([0-9x]*\).*/\1 \2 \3/' <<<"$out"
 }
 
-measure Tastwerk 30000 "$TASTWERK"
-OUR_MS=$MS OUR_MIB=$MIB
-for peer in tipp10 ktouch; do
-  if ! command -v "$peer" >/dev/null; then
-    echo "$peer  not installed (apt-get install tipp10 libqt6sql6-sqlite ktouch), left out"
-    continue
-  fi
-  # tipp10 fills its database on the first start: the warm-up may take a while.
-  if measure "$peer" 60000 "$(command -v "$peer")"; then
-    awk -v a="$OUR_MS" -v b="$MS" -v c="$OUR_MIB" -v d="$MIB" -v p="$peer" \
-      'BEGIN {printf "Tastwerk/%s: start-up %.2f, peak memory %.2f\n", p, a/b, c/d}'
-  fi
+for n in "${!names[@]}"; do
+  start "$n" "warm-$n" 3000 "${warm[$n]}" >/dev/null || { echo "${names[$n]}: no window on the warm-up start"; exit 1; }
+done
+# Round-robin, so that load on the machine falls on every program alike.
+declare -A ms kib size
+for ((i = 1; i <= RUNS; i++)); do
+  for n in "${!names[@]}"; do
+    read -r m k w < <(start "$n" "$n-$i" 1000 30000) || { echo "${names[$n]}: no window on start $i"; exit 1; }
+    ms[$n]+="$m " kib[$n]+="$k " size[$n]=$w
+  done
+done
+
+for n in "${!names[@]}"; do
+  MS[$n]=$(tr ' ' '\n' <<<"${ms[$n]}" | sed '/^$/d' | median)
+  MIB[$n]=$(tr ' ' '\n' <<<"${kib[$n]}" | sed '/^$/d' | median | awk '{printf "%.1f", $1/1024}')
+  printf '%-9s mapped after %7.1f ms   peak memory %6.1f MiB   window %s   (median of %d; all ms: %s)\n' \
+    "${names[$n]}" "${MS[$n]}" "${MIB[$n]}" "${size[$n]}" "$RUNS" "${ms[$n]}"
+done
+for ((n = 1; n < ${#names[@]}; n++)); do
+  awk -v a="${MS[0]}" -v b="${MS[$n]}" -v c="${MIB[0]}" -v d="${MIB[$n]}" -v p="${names[$n]}" \
+    'BEGIN {printf "Tastwerk/%s: start-up %.2f, peak memory %.2f\n", p, a/b, c/d}'
 done
