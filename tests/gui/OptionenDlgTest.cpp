@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "KwSpeech.h"
 #include "KwUpDown.h"
 #include "OptionenDlgC.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -299,4 +301,9 @@ TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)
     EXPECT_EQ(dlg.Btn1Reset->x(), (950 - 3 * dlg.Btn1Reset->width()) / 4);
     EXPECT_EQ(dlg.height(), dlg.Btn1Reset->geometry().bottom() + 1 + 10);
     EXPECT_GT(dlg.Btn1Reset->width(), 75);
+
+    // Kept for looking at the large-font layout by eye.
+    const QString bilder = tw::test::binDir() + QStringLiteral("/../tests/screenshots");
+    ASSERT_TRUE(QDir().mkpath(bilder));
+    EXPECT_TRUE(dlg.grab().save(bilder + QStringLiteral("/optionen-24pt.png")));
 }
