@@ -361,6 +361,16 @@ bool TBackFontDlg::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == LeSize && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto *ke = static_cast<QKeyEvent *>(event);
+        // The arrow keys step the bound up-down control from the number in the field.
+        if (event->type() == QEvent::KeyPress && (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down) &&
+            (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            bool ok = false;
+            const int n = LeSize->text().toInt(&ok);
+            const int basis = ok ? std::clamp(n, UpDown1->Min(), UpDown1->Max()) : UpDown1->Position();
+            UpDown1->SetPosition(basis + (ke->key() == Qt::Key_Up ? 1 : -1));
+            LeSize->selectAll();
+            return true;
+        }
         if (ke->matches(QKeySequence::Paste)) {
             if (event->type() == QEvent::ShortcutOverride) {
                 event->accept();

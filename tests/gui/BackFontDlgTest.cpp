@@ -252,6 +252,10 @@ TEST_F(BackFontDlg, SizeFieldRangeFocusOutAndNoPasting)
     EXPECT_EQ(dlg.LeSize->text(), QStringLiteral("2"));
     EXPECT_EQ(Pieps, 1);
 
+    tippe(QStringLiteral("20"));
+    Key(Qt::Key_Up);
+    EXPECT_EQ(dlg.LeSize->text(), QStringLiteral("21")) << "arrows step from the typed number";
+    EXPECT_EQ(dlg.UpDown1->Position(), 21);
     tippe(QString());
     Key(Qt::Key_Tab);
     EXPECT_EQ(dlg.UpDown1->Position(), 5);
