@@ -27,7 +27,7 @@ namespace {
 // Grid lines between the rows of the font list.
 class TGitterDelegate : public QStyledItemDelegate
 {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -43,10 +43,10 @@ public:
 // The preview keeps the caret where it is when it gets the focus instead of selecting everything.
 class TVorschauEdit : public QLineEdit
 {
-public:
+  public:
     using QLineEdit::QLineEdit;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent *event) override
     {
         const bool hatteAuswahlS = hasSelectedText();
@@ -61,17 +61,17 @@ protected:
 TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFont &aktFont,
                            const QColor &aktFontColor, TTolkSRD *tolk)
     : TBackFontDlg(owner, aktBackColor, aktFont, aktFontColor, TBackFontDlgTexts{}, tolk)
-{
-}
+{}
 
 TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFont &aktFont,
                            const QColor &aktFontColor, const TBackFontDlgTexts &texts, TTolkSRD *tolk)
-    : QDialog(owner), FAktBackColor(aktBackColor), FAktFont(aktFont), FAktFontColor(aktFontColor), FTolk(tolk),
-      FTexts(texts.Completed())
+    : QDialog(owner), FAktBackColor(aktBackColor), FAktFont(aktFont), FAktFontColor(aktFontColor),
+      FTolk(tolk), FTexts(texts.Completed())
 {
     FColors = std::make_unique<TColors>(FTexts.ColorNames, FTexts.BackgroundSuffix);
     FrageJaNein = [this](const QString &text) {
-        return QMessageBox::question(this, QStringLiteral("Bestätigen"), text, QMessageBox::Yes | QMessageBox::No,
+        return QMessageBox::question(this, QStringLiteral("Bestätigen"), text,
+                                     QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::Yes) == QMessageBox::Yes;
     };
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -93,7 +93,8 @@ TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFo
     LeSizeLabel = new QLabel(this);
     LeSize = new QLineEdit(this);
     LeSize->setAlignment(Qt::AlignCenter);
-    LeSize->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), LeSize));
+    LeSize->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), LeSize));
     LeSize->setProperty("Tag", 3);
     LeSizeLabel->setBuddy(LeSize);
     UpDown1 = new TUpDown(5, 35, 1, 5, this);
@@ -147,7 +148,8 @@ TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFo
     connect(LeSize, &QLineEdit::textChanged, this, &TBackFontDlg::LeSizeChange);
     connect(qApp, &QApplication::focusChanged, this, &TBackFontDlg::FokusWechsel);
 
-    QWidget *order[] = {LvFonts, LeSize, UpDown1, CbBold, CoBoColors, CoBoBackColors, EditTest, Btn1OK, Btn2Cancel};
+    QWidget *order[] = {LvFonts,        LeSize,   UpDown1, CbBold,    CoBoColors,
+                        CoBoBackColors, EditTest, Btn1OK,  Btn2Cancel};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -201,7 +203,7 @@ void TBackFontDlg::CaptionZuweisen()
     LeSizeLabel->setText(FormatText(FTexts.FontSizeCaption,
                                     {QString::number(UpDown1->Min()), QString::number(UpDown1->Max())}));
     LeSize->setAccessibleName(RemoveAmpersands(LeSizeLabel->text()));
-    UpDown1->setAccessibleName(RemoveAmpersands(LeSizeLabel->text()));
+    UpDown1->setAccessibleName(QStringLiteral("Schriftgröße ändern"));
     CbBold->setText(FTexts.BoldCaption);
     CbBold->setAccessibleName(RemoveAmpersands(CbBold->text()));
     CoBoColors->setAccessibleName(QStringLiteral("Schriftfarbe"));
@@ -342,13 +344,18 @@ void TBackFontDlg::FokusWechsel(QWidget *alt, QWidget *neu)
         text = FormatText(FTexts.TolkFontName, {sel.isEmpty() ? QString() : sel.first()->text(0)});
         break;
     }
-    case 2: text = FormatText(FTexts.TolkFontColor, {CoBoColors->currentText()}); break;
+    case 2:
+        text = FormatText(FTexts.TolkFontColor, {CoBoColors->currentText()});
+        break;
     case 3:
         text = FormatText(FTexts.TolkFontSize,
                           {QString::number(UpDown1->Min()), QString::number(UpDown1->Max()), LeSize->text()});
         break;
-    case 4: text = FormatText(FTexts.TolkBackColor, {CoBoBackColors->currentText()}); break;
-    default: return;
+    case 4:
+        text = FormatText(FTexts.TolkBackColor, {CoBoBackColors->currentText()});
+        break;
+    default:
+        return;
     }
     FTolk->Output(text, false);
 }
@@ -359,7 +366,8 @@ bool TBackFontDlg::eventFilter(QObject *watched, QEvent *event)
         LeSize->setFocus(Qt::MouseFocusReason);
         return true;
     }
-    if (watched == LeSize && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    if (watched == LeSize &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto *ke = static_cast<QKeyEvent *>(event);
         // The arrow keys step the bound up-down control from the number in the field.
         if (event->type() == QEvent::KeyPress && (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down) &&
@@ -391,7 +399,8 @@ void TBackFontDlg::done(int r)
         const int n = LeSize->text().toInt(&ok);
         if (ok)
             UpDown1->SetPosition(n);
-        if (CoBoColors->currentIndex() == CoBoBackColors->currentIndex() && !FrageJaNein(FTexts.EqualColorsQuestion)) {
+        if (CoBoColors->currentIndex() == CoBoBackColors->currentIndex() &&
+            !FrageJaNein(FTexts.EqualColorsQuestion)) {
             CoBoColors->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -29,16 +29,25 @@
 
 namespace {
 
-constexpr quint32 Rgb(int r, int g, int b) { return quint32(r) + 256u * quint32(g) + 65536u * quint32(b); }
+constexpr quint32 Rgb(int r, int g, int b)
+{
+    return quint32(r) + 256u * quint32(g) + 65536u * quint32(b);
+}
 
 TEST(Colors, TableValuesNamesAndOutOfRange)
 {
     const TColors colors;
     ASSERT_EQ(colors.Count(), 17);
-    const struct { int Index; const char *Name; quint32 Color; } cases[] = {
-        {0, "Schwarz", Rgb(0, 0, 0)},       {1, "Weiß", Rgb(255, 255, 255)},     {5, "Himmelblau", Rgb(166, 202, 240)},
-        {8, "Minzgrün", Rgb(192, 220, 192)}, {13, "Violett", Rgb(128, 0, 128)},   {15, "Silber", Rgb(192, 192, 192)},
-        {16, "Braun", Rgb(128, 0, 0)},      {17, "Schwarz", Rgb(0, 0, 0)},       {-1, "Schwarz", Rgb(0, 0, 0)}};
+    const struct
+    {
+        int Index;
+        const char *Name;
+        quint32 Color;
+    } cases[] = {{0, "Schwarz", Rgb(0, 0, 0)},          {1, "Weiß", Rgb(255, 255, 255)},
+                 {5, "Himmelblau", Rgb(166, 202, 240)}, {8, "Minzgrün", Rgb(192, 220, 192)},
+                 {13, "Violett", Rgb(128, 0, 128)},     {15, "Silber", Rgb(192, 192, 192)},
+                 {16, "Braun", Rgb(128, 0, 0)},         {17, "Schwarz", Rgb(0, 0, 0)},
+                 {-1, "Schwarz", Rgb(0, 0, 0)}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Index);
         EXPECT_EQ(colors.Items(c.Index).Name, QString::fromUtf8(c.Name));
@@ -82,7 +91,8 @@ TEST(Colors, TextsCompletionKeepsGivenAndFillsEmpty)
     EXPECT_EQ(c.FontSizeCaption, QStringLiteral("Schrift&größe (%d-%d):"));
     EXPECT_EQ(c.BackgroundSuffix, QStringLiteral(" (Hintergrund)"));
     EXPECT_EQ(c.EqualColorsQuestion,
-              QStringLiteral("Schriftfarbe und Hintergrundfarbe sind identisch!\r\nSoll trotzdem fortgesetzt werden?"));
+              QStringLiteral(
+                  "Schriftfarbe und Hintergrundfarbe sind identisch!\r\nSoll trotzdem fortgesetzt werden?"));
     EXPECT_EQ(FormatText(c.TolkFontSize, {"5", "35", "12"}), QStringLiteral("Schriftgröße (5 bis 35): 12"));
 }
 
@@ -159,7 +169,8 @@ struct BackFontDlg : ::testing::Test
     TBackFontDlg &Open(const QFont &font, const QColor &fontColor, const QColor &back, bool mitTolk = true,
                        const TBackFontDlgTexts &texts = {})
     {
-        Dlg = std::make_unique<TBackFontDlg>(&Main, back, font, fontColor, texts, mitTolk ? Tolk.get() : nullptr);
+        Dlg = std::make_unique<TBackFontDlg>(&Main, back, font, fontColor, texts,
+                                             mitTolk ? Tolk.get() : nullptr);
         Dlg->FrageJaNein = [this](const QString &text) {
             Fragen << text;
             return !Antworten.isEmpty() && Antworten.takeFirst();
@@ -176,9 +187,11 @@ struct BackFontDlg : ::testing::Test
     }
     int Said(const QString &text) const
     {
-        return int(Reader.Log.filter(QRegularExpression(u'^' + QRegularExpression::escape(QStringLiteral("say ") + text) +
-                                                        QStringLiteral(" 0$")))
-                       .size());
+        return int(
+            Reader.Log
+                .filter(QRegularExpression(u'^' + QRegularExpression::escape(QStringLiteral("say ") + text) +
+                                           QStringLiteral(" 0$")))
+                .size());
     }
     QString Auswahl() const
     {
@@ -215,8 +228,8 @@ TEST_F(BackFontDlg, CurrentFontMarkedButNewFontPlainAndStartValues)
 
 TEST_F(BackFontDlg, MissingFontAndUnknownBackgroundStartAtFirstEntryUnmarked)
 {
-    TBackFontDlg &dlg = Open(Schrift(QStringLiteral("Keine Solche Schrift"), 12), QColor(0, 0, 0),
-                             QColor(10, 20, 30));
+    TBackFontDlg &dlg =
+        Open(Schrift(QStringLiteral("Keine Solche Schrift"), 12), QColor(0, 0, 0), QColor(10, 20, 30));
     EXPECT_EQ(Auswahl(), Fonts.at(0));
     for (int i = 0; i < dlg.LvFonts->topLevelItemCount(); ++i)
         ASSERT_FALSE(dlg.LvFonts->topLevelItem(i)->text(0).startsWith(u'*'));
@@ -236,8 +249,12 @@ TEST_F(BackFontDlg, SizeFieldRangeFocusOutAndNoPasting)
         QTest::keyClick(dlg.LeSize, Qt::Key_Backspace);
         QTest::keyClicks(dlg.LeSize, text);
     };
-    const struct { const char *Text; bool Ok; } cases[] = {
-        {"4", false}, {"36", false}, {"", false}, {"35", true}, {"5", true}, {"05", true}, {"x", false}};
+    const struct
+    {
+        const char *Text;
+        bool Ok;
+    } cases[] = {{"4", false}, {"36", false}, {"", false}, {"35", true},
+                 {"5", true},  {"05", true},  {"x", false}};
     for (const auto &c : cases) {
         tippe(QString::fromLatin1(c.Text));
         EXPECT_EQ(dlg.Btn1OK->isEnabled(), c.Ok) << c.Text << " -> " << dlg.LeSize->text().toStdString();
@@ -345,8 +362,9 @@ TEST_F(BackFontDlg, EqualColoursAskOnOkOnly)
 TEST_F(BackFontDlg, TabOrderAnnouncementsAndNames)
 {
     TBackFontDlg &dlg = Open(Schrift(Fonts.at(0), 12), QColor(0, 0, 255), Qt::white);
-    const QList<QWidget *> order{dlg.LeSize, dlg.UpDown1, dlg.CbBold, dlg.CoBoColors, dlg.CoBoBackColors,
-                                 dlg.EditTest, dlg.Btn1OK, dlg.Btn2Cancel, dlg.LvFonts};
+    const QList<QWidget *> order{dlg.LeSize,     dlg.UpDown1,        dlg.CbBold,
+                                 dlg.CoBoColors, dlg.CoBoBackColors, dlg.EditTest,
+                                 dlg.Btn1OK,     dlg.Btn2Cancel,     dlg.LvFonts};
     for (QWidget *w : order) {
         Key(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), w) << w->accessibleName().toStdString();
