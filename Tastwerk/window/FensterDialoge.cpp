@@ -2,6 +2,8 @@
 
 #include "FertigDlgC.h"
 #include "KatDlgC.h"
+#include "KwBackFontDlg.h"
+#include "KwDialogBasis.h"
 
 #include <QMessageBox>
 
@@ -51,4 +53,15 @@ int TQtDialoge::ListeWaehlen(const QString &caption, const QString &titelText, i
     dlg.SetTitel(titelText);
     dlg.SetItemIndex(index);
     return dlg.exec() == QDialog::Accepted ? dlg.ItemIndex() : -1;
+}
+
+bool TQtDialoge::Schrifteinstellungen(const TAnzeigeStil &aktuell, TTolkSRD *tolk, TAnzeigeStil &neu)
+{
+    TBackFontDlg dlg(FOwner, aktuell.Background, aktuell.Font, aktuell.FontColor, tolk);
+    dlg.FrageJaNein = [this](const QString &text) { return FrageJaNein(text) == mrYes; };
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    dlg.GetNewFont(neu.Font, neu.FontColor);
+    neu.Background = dlg.NewBackColor();
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "FensterDialoge.h"
 #include "KwDialogBasis.h"
 #include "KwFontMetrics.h"
+#include "KwHintergrund.h"
 #include "KwRegistry.h"
 #include "KwShell.h"
 #include "KwSound.h"
@@ -80,6 +81,9 @@ TForm1::TForm1(TFensterDienste &dienste) : FDienste(dienste)
         StatusFeld[i]->setAccessibleName(QString::fromUtf16(namen[i]));
         statusBar()->addWidget(StatusFeld[i]);
     }
+
+    FHintergrund = new THintergrundForm(this, 125, 10);
+    FHintergrund->SetHintergrundNr(1);
 
     // Timers: Timer0Start 5 ms after the first showing, Timer1Status every 250 ms.
     Timer0Start = new QTimer(this);

@@ -19,6 +19,7 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class TFeldTimer;
+class THintergrundForm;
 class TKwSound;
 class TMemoFeld;
 class TSpeech;
@@ -132,7 +133,7 @@ public:
     QString DatenItemFilename(int nr) const override;
     TEinstellungen &Einstellungen() override { return Einst; }
     void SetModus(TModus modus) override;
-    int HintergrundNr() const override { return FHintergrundNr; }
+    int HintergrundNr() const override;
     void SetHintergrundNr(int nr) override;
     TTrainingFont TrainingFont() const override { return FTrainingFont; }
     void SetTrainingFont(const TTrainingFont &font) override;
@@ -172,6 +173,7 @@ private:
     void ModalEnde();
     void MenuDateiDesktopLinkClick();
     void MenuDateiOptionenClick();
+    void MenuAnsSchriftartClick();
     void MenuHilfeUpdateClick();
     void MenuHilfeInfoClick();
     void HilfeTextOeffnen(const QString &name);
@@ -194,7 +196,7 @@ private:
 
     QString FKategorietitel;
     TTrainingFont FTrainingFont;
-    int FHintergrundNr = 1;
+    THintergrundForm *FHintergrund = nullptr; // the background table, never shown
     QPointer<QWidget> MerkActiveControl;
     bool FErsteAnzeigeS = true;
     bool FGeschlossenS = false;

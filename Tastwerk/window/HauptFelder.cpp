@@ -2,22 +2,12 @@
 #include "Haupt.h"
 
 #include "KwFontMetrics.h"
+#include "KwHintergrund.h"
 #include "MemoFeld.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
-
-namespace {
-
-// Background numbers 0 to 18.
-constexpr QRgb Hintergruende[19] = {
-    qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(255, 255, 0),   qRgb(0, 0, 255),   qRgb(0, 0, 128),
-    qRgb(166, 202, 240), qRgb(0, 128, 128),   qRgb(0, 128, 0),     qRgb(192, 220, 192), qRgb(0, 255, 0),
-    qRgb(128, 128, 0),   qRgb(128, 128, 128), qRgb(128, 128, 128), qRgb(192, 192, 192), qRgb(255, 0, 0),
-    qRgb(128, 0, 128),   qRgb(255, 0, 255),   qRgb(192, 192, 192), qRgb(128, 0, 0)};
-
-} // namespace
 
 QFont TForm1::TrainingsQFont() const
 {
@@ -32,7 +22,7 @@ QFont TForm1::TrainingsQFont() const
 
 QColor TForm1::Hintergrundfarbe() const
 {
-    return QColor(Hintergruende[FHintergrundNr]);
+    return FHintergrund->HintergrundFarbe();
 }
 
 QColor TForm1::Schriftfarbe() const
@@ -47,9 +37,14 @@ TAnzeigeStil TForm1::Stil() const
     return {TrainingsQFont(), Schriftfarbe(), Hintergrundfarbe()};
 }
 
+int TForm1::HintergrundNr() const
+{
+    return FHintergrund->HintergrundNr();
+}
+
 void TForm1::SetHintergrundNr(int nr)
 {
-    FHintergrundNr = nr >= 0 && nr <= 18 ? nr : 0;
+    FHintergrund->SetHintergrundNr(nr);
     SchriftartZuweisen();
     FLauf->NewCaret();
 }

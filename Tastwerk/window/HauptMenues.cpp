@@ -1,6 +1,7 @@
 // The menus of the training window, their enabling rules and the commands behind them.
 #include "Haupt.h"
 
+#include "KwHintergrund.h"
 #include "KwShell.h"
 #include "KwUpdaterC.h"
 #include "MemoFeld.h"
@@ -8,6 +9,7 @@
 #include "UpdateBefehle.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -63,10 +65,7 @@ void TForm1::MenuesAnlegen()
     MenuSpracheAnlegen();
     MenuAns = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     MenuAnsSchriftart = Eintrag(MenuAns, QStringLiteral("&Schrifteinstellungen..."));
-    // The font and background dialog comes with a later version.
-    MenuAnsSchriftart->setEnabled(false);
-    MenuAnsSchriftart->setProperty("nichtGebaut", true);
-    MenuAnsSchriftart->setStatusTip(QStringLiteral("Kommt mit einer späteren Version"));
+    connect(MenuAnsSchriftart, &QAction::triggered, this, &TForm1::MenuAnsSchriftartClick);
     MenuHilfeAnlegen();
     PopupMenu1Anlegen();
     for (QMenu *m : {MenuDatei, MenuAkt, MenuSprache, MenuHilfe})
@@ -387,4 +386,25 @@ void TForm1::MenuDateiOptionenClick()
         Timer1SprechenTextT->Start();
     else
         Timer1SprechenTextT->Stop();
+}
+
+void TForm1::MenuAnsSchriftartClick()
+{
+    ModalBeginn(); // player stopped, status line and automatic speaking paused
+    MerkActiveControl = QApplication::focusWidget();
+    TAnzeigeStil neu;
+    if (FDienste.Dialoge->Schrifteinstellungen(Stil(), FAppTolk.get(), neu)) {
+        // The dialog decides boldness only; italic, underline and strike-out stay as they were.
+        TTrainingFont f = FTrainingFont;
+        f.Name = neu.Font.family();
+        f.Size = neu.Font.pointSize();
+        f.Bold = neu.Font.bold();
+        f.Color = TTrainingFont::RgbColor(neu.FontColor.red(), neu.FontColor.green(), neu.FontColor.blue());
+        FTrainingFont = f;
+        SetHintergrundNr(HintergrundNrZuFarbe(neu.Background)); // applies fonts, colours and the caret
+        RegistryLadenSpeichern(FDienste.Registry, *this, false);
+    }
+    SetActiveControl();
+    FLauf->NewCaret();
+    Timer1Status->start();
 }

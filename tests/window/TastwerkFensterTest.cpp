@@ -10,6 +10,7 @@
 #include "MemoFeld.h"
 #include "TestHttpsServer.h"
 #include "KwSpeech.h"
+#include "KwBackFontDlg.h"
 #include "OptionenDlgC.h"
 #include "KwDeutsch.h"
 #include "TestSupport.h"
@@ -19,9 +20,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QMainWindow>
 #include <QSslCertificate>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -59,6 +63,19 @@ struct TFakeFensterDialoge : IFensterDialoge
     {
         Listentitel << caption;
         return Listen.isEmpty() ? -1 : Listen.takeFirst();
+    }
+    // The font dialog: the look it was opened with; closed with OK (and SchriftNeu) when SchriftOkS.
+    QList<TAnzeigeStil> SchriftAufrufe;
+    bool SchriftTolkS = false;
+    bool SchriftOkS = false;
+    TAnzeigeStil SchriftNeu;
+    bool Schrifteinstellungen(const TAnzeigeStil &aktuell, TTolkSRD *tolk, TAnzeigeStil &neu) override
+    {
+        SchriftAufrufe << aktuell;
+        SchriftTolkS = tolk != nullptr;
+        if (SchriftOkS)
+            neu = SchriftNeu;
+        return SchriftOkS;
     }
 };
 
@@ -635,4 +652,90 @@ TEST_F(TastwerkFenster, OptionenMitStrgOUebernehmenStimmeUndModus)
     Stimmen.Log.clear();
     ASSERT_TRUE(QTest::qWaitFor([this] { return Stimmen.Log.join(u'|').contains(QStringLiteral("speak")); }, 2000));
     EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("fjf"))) << "the trainer now speaks with Anna";
+}
+
+TEST_F(TastwerkFenster, SchrifteinstellungenUebernehmenFettFarbenUndHintergrund)
+{
+    Starten();
+    EXPECT_TRUE(Form->MenuAnsSchriftart->isEnabled());
+    EXPECT_TRUE(Form->MenuAnsSchriftart->statusTip().isEmpty());
+    TTrainingFont alt = Form->TrainingFont();
+    alt.Name = QStringLiteral("DejaVu Sans");
+    alt.Size = 14;
+    alt.Italic = alt.Underline = alt.StrikeOut = true;
+    alt.Bold = false;
+    Form->SetTrainingFont(alt);
+    Form->Memo2->setFocus();
+    const auto key = Registry.OpenKey(RegistrySettingsKey, false);
+    ASSERT_TRUE(key);
+
+    // Cancel changes nothing and saves nothing.
+    Form->MenuAnsSchriftart->trigger();
+    ASSERT_EQ(Dialoge.SchriftAufrufe.size(), 1);
+    EXPECT_TRUE(Dialoge.SchriftTolkS);
+    EXPECT_EQ(Dialoge.SchriftAufrufe.first().Font.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(Dialoge.SchriftAufrufe.first().Background, QColor(255, 255, 255));
+    EXPECT_EQ(Form->HintergrundNr(), 1);
+    EXPECT_EQ(Form->TrainingFont().StyleBits(), alt.StyleBits());
+    EXPECT_FALSE(key->ReadDWord(QStringLiteral("HintColor")));
+    EXPECT_EQ(QApplication::focusWidget(), Form->Memo2);
+
+    const struct { QColor Hintergrund; int Nr; } cases[] = {{QColor(192, 192, 192), 13}, {QColor(128, 0, 128), 15}};
+    for (const auto &c : cases) {
+        Dialoge.SchriftOkS = true;
+        QFont neu(QStringLiteral("DejaVu Serif"));
+        neu.setPointSize(20);
+        neu.setBold(true);
+        Dialoge.SchriftNeu = {neu, QColor(255, 255, 0), c.Hintergrund};
+        Form->MenuAnsSchriftart->trigger();
+        EXPECT_EQ(Form->HintergrundNr(), c.Nr);
+        const TTrainingFont f = Form->TrainingFont();
+        EXPECT_EQ(f.Name, QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(f.Size, 20);
+        EXPECT_TRUE(f.Bold && f.Italic && f.Underline && f.StrikeOut);
+        EXPECT_EQ(f.Color, TTrainingFont::RgbColor(255, 255, 0));
+        EXPECT_EQ(Form->Memo2->palette().color(QPalette::Base), c.Hintergrund);
+        EXPECT_EQ(Form->Memo2->palette().color(QPalette::Text), QColor(255, 255, 0));
+        EXPECT_EQ(Form->Memo2->font().pointSize(), 20);
+        EXPECT_EQ(key->ReadDWord(QStringLiteral("HintColor")), std::optional<quint32>(c.Nr));
+        EXPECT_EQ(key->ReadString(QStringLiteral("FontName")), std::optional<QString>(QStringLiteral("DejaVu Serif")));
+        EXPECT_EQ(key->ReadDWord(QStringLiteral("FontStyle")), std::optional<quint32>(15));
+        EXPECT_EQ(QApplication::focusWidget(), Form->Memo2);
+        EXPECT_TRUE(Form->Timer1Status->isActive());
+    }
+}
+
+TEST(TastwerkDialoge, SchrifteinstellungenGebenDieWahlDesDialogsZurueck)
+{
+    QMainWindow owner;
+    owner.setGeometry(50, 50, 1000, 800);
+    owner.show();
+    TQtDialoge dialoge(&owner, [] { return TAnzeigeStil{}; }, [](const QString &) {}, QString());
+    QFont start(QFontDatabase::families().value(0));
+    start.setPointSize(12);
+    auto *t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [t, versuche = 0]() mutable {
+        auto *dlg = qobject_cast<TBackFontDlg *>(QApplication::activeModalWidget());
+        if (!dlg) {
+            if (++versuche > 200) {
+                t->stop();
+                t->deleteLater();
+                ADD_FAILURE() << "the font dialog never opened";
+            }
+            return;
+        }
+        t->stop();
+        t->deleteLater();
+        dlg->CoBoColors->setCurrentIndex(3);      // Blau
+        dlg->CoBoBackColors->setCurrentIndex(2);  // Gelb
+        dlg->CbBold->click();
+        dlg->Btn1OK->click();
+    });
+    t->start(20);
+    TAnzeigeStil neu;
+    ASSERT_TRUE(dialoge.Schrifteinstellungen({start, Qt::black, Qt::white}, nullptr, neu));
+    EXPECT_EQ(neu.FontColor, QColor(0, 0, 255));
+    EXPECT_EQ(neu.Background, QColor(255, 255, 0));
+    EXPECT_TRUE(neu.Font.bold());
+    EXPECT_EQ(neu.Font.pointSize(), 12);
 }
