@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "KwShell.h"
 #include "KwUpDown.h"
 #include "SpeechPlatform.h"
+#include "TestSupport.h"
 #include "TolkSRD.h"
 
 namespace {
@@ -430,8 +432,10 @@ TEST_F(BackFontDlg, LayoutFollowsTheFontAndIsCentredOverItsOwner)
     const QRect owner = Main.frameGeometry();
     EXPECT_EQ(dlg.x(), owner.x() + (owner.width() - dlg.width()) / 2);
 
-    const QImage bild = dlg.grab().toImage();
-    EXPECT_TRUE(bild.save(QStringLiteral("BackFontDlg-24pt.png")));
+    // Kept for looking at the large-font layout by eye.
+    const QString bilder = tw::test::binDir() + QStringLiteral("/../tests/screenshots");
+    ASSERT_TRUE(QDir().mkpath(bilder));
+    EXPECT_TRUE(dlg.grab().save(bilder + QStringLiteral("/schrifteinstellungen-24pt.png")));
 }
 
 } // namespace
