@@ -137,8 +137,12 @@ def walk_options(speech, braille, voice):
     cur = move_focus(dlg, "Tab", cur)
     seen.append(cur)
     if check(matches(cur, ORDER[10]), f"after the speech group Tab reached {label(cur)!r}"):
-        choose_voice(dlg, voice)
+        # The first row is the screen reader, which takes neither volume nor rate.
         volume = find_named(dlg, ORDER[11][0], pyatspi.ROLE_TEXT)
+        keys("Home")
+        wait_for("the screen reader row selected", lambda: selected_voice(lst) == "ScreenReader (JAWS/NVDA)", 5.0)
+        check(not has(volume, pyatspi.STATE_ENABLED), "volume enabled for the screen reader")
+        choose_voice(dlg, voice)
         wait_for("volume enabled for a voice", lambda: has(volume, pyatspi.STATE_ENABLED), 5.0)
     while len(seen) <= len(ORDER) and not (len(seen) > 1 and matches(seen[-1], ORDER[0])):
         cur = move_focus(dlg, "Tab", cur)
@@ -288,3 +292,25 @@ def change_voice(speech):
     mark = speech.mark()
     close_with_ok(dlg)
     speak_line_with(speech, mark, text_of(field("Vorlage")), VOICE_B, "after choosing another voice")
+
+
+def reset_then_cancel(speech):
+    """"Standard" changes only the dialog: after Cancel the mode and the voice are as before."""
+    dlg, cur = open_options()
+    cb1 = cur
+    keine = find_named(dlg, "Keine", pyatspi.ROLE_RADIO_BUTTON)
+    check(not has(cb1, pyatspi.STATE_CHECKED), "the options do not show typing below the template")
+    keys("alt+r")  # "Standa&rd"
+    wait_for("the defaults in the dialog",
+             lambda: has(cb1, pyatspi.STATE_CHECKED) and has(keine, pyatspi.STATE_CHECKED), 5.0)
+    keys("Escape")
+    wait_for("options dialog closed", lambda: not showing(dlg), 5.0)
+    check(status("Modus:") == "Modus: Nachtippen", f"after Cancel the mode is {status('Modus:')!r}")
+    check(showing(field("Vorlage")), "after Cancel the template field is hidden")
+    line = text_of(field("Vorlage"))
+    mark = speech.mark()
+    focus_main()
+    keys("ctrl+Up")
+    v, text = spoken_line(speech, mark, a_word(line), "the line spoken on Ctrl+Up after Cancel")
+    if text is not None:
+        check(v == VOICE_B, f"after Cancel Ctrl+Up spoke in {v!r}, expected {VOICE_B!r}")

@@ -12,7 +12,7 @@ import a11y
 from a11y import (SUFFIX, Failed, app, caret, check, check_focusable_names, dialog, field, find,
                   focus_x_window, keys, main_frame, problems, screenshot, showing, status, text_of, top_window,
                   type_text, wait_for, wait_status, wait_text)
-from optionen import VOICE_A, change_voice, nachtippen_run, speak_line_with, walk_options
+from optionen import VOICE_A, change_voice, nachtippen_run, reset_then_cancel, speak_line_with, walk_options
 from spoken import BrailleLog, SpeechLog
 
 PROGRAM, OUT = sys.argv[1], sys.argv[2]
@@ -128,6 +128,7 @@ def options_and_voices(speech, braille):
     if speech:
         speak_line_with(speech, mark, nxt, VOICE_A, "on the next line")
         change_voice(speech)
+        reset_then_cancel(speech)
 
 
 def services():
