@@ -132,7 +132,7 @@ def walk_options(speech, braille, voice):
             cur = move_focus(dlg, "Up", cur)
     wait_for("speech \"Ein\" chosen and the voice list enabled",
              lambda: has(ein, pyatspi.STATE_CHECKED) and has(lst, pyatspi.STATE_ENABLED), 5.0)
-    seen[-1] = cur
+    seen[-1] = cur  # the group's stop is now on "Ein": Tab must leave the group from there
 
     cur = move_focus(dlg, "Tab", cur)
     seen.append(cur)
