@@ -1,8 +1,9 @@
 #!/bin/bash
 # Runs a command with private sound, speech and braille services, all in a temporary folder:
 # PulseAudio with a null sink ("nullsink", monitor "nullsink.monitor"), speech-dispatcher with
-# espeak-ng, brltty with its virtual driver and a stand-in display whose shown lines go to
-# $TW_BRAILLE_LOG. A service that cannot start is left out. Everything stops when the command ends.
+# espeak-ng (its detailed log, which names the voice of every text it speaks, is $TW_SPEECH_LOG),
+# brltty with its virtual driver and a stand-in display whose shown lines go to $TW_BRAILLE_LOG.
+# A service that cannot start is left out. Everything stops when the command ends.
 #   scripts/with-services.sh COMMAND [ARGS...]
 set -uo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,7 +23,7 @@ cleanup() {
   for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
   [[ -n "$brlapi_socket" ]] && rm -f "$brlapi_socket" "$(dirname "$brlapi_socket")/.$(basename "$brlapi_socket")"
   rm -rf "$B"
-}
+} 2>/dev/null # speech-dispatcher at its most detailed log level aborts when told to stop
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP PIPE
 
@@ -64,11 +65,16 @@ if command -v speech-dispatcher >/dev/null; then
   fi
   printf 'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\nDefaultModule espeak-ng\nDefaultLanguage "de"\n' \
     >>"$B/spdconf/speechd.conf"
-  HOME=$B/home speech-dispatcher -s -t 0 -C "$B/spdconf" -L "$B/spdlog" -c unix_socket \
+  mkdir -p "$B/spdlog"
+  HOME=$B/home speech-dispatcher -s -t 0 -l 5 -C "$B/spdconf" -L "$B/spdlog" -c unix_socket \
     -S "$B/speechd.sock" >/dev/null 2>&1 &
   pids+=($!)
   export SPEECHD_ADDRESS=unix_socket:$B/speechd.sock
-  wait_for 10 test -S "$B/speechd.sock" || echo "with-services: speech-dispatcher did not start" >&2
+  if wait_for 10 test -S "$B/speechd.sock"; then
+    export TW_SPEECH_LOG=$B/spdlog/speech-dispatcher.log
+  else
+    echo "with-services: speech-dispatcher did not start" >&2
+  fi
 fi
 
 # Braille: brltty's virtual driver with a stand-in display

@@ -5,172 +5,24 @@ import re
 import signal
 import subprocess
 import sys
-import time
 
-import gi
+import pyatspi
 
-gi.require_version("Atspi", "2.0")
-import pyatspi  # noqa: E402
-from gi.repository import Atspi  # noqa: E402
+import a11y
+from a11y import (SUFFIX, Failed, app, caret, check, check_focusable_names, dialog, field, find,
+                  focus_x_window, keys, main_frame, problems, screenshot, showing, status, text_of, top_window,
+                  type_text, wait_for, wait_status, wait_text)
+from optionen import VOICE_A, change_voice, nachtippen_run, reset_then_cancel, speak_line_with, walk_options
+from spoken import BrailleLog, SpeechLog
 
 PROGRAM, OUT = sys.argv[1], sys.argv[2]
-TIMEOUT = 15.0
-SUFFIX = " - Tastwerk V1.31"
-
-
-class Failed(Exception):
-    pass
-
-
-def wait_for(what, fn, timeout=TIMEOUT):
-    end = time.monotonic() + timeout
-    last = None
-    while time.monotonic() < end:
-        try:
-            result = fn()
-            if result:
-                return result
-        except Exception as e:  # objects vanish while windows open and close
-            last = e
-        time.sleep(0.05)
-    raise Failed(f"timed out waiting for {what}" + (f" (last error: {last})" if last else ""))
-
-
-def walk(obj, depth=0):
-    yield obj
-    if depth > 30:
-        return
-    for i in range(obj.childCount):
-        child = obj.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child, depth + 1)
-
-
-def find(root, pred):
-    for o in walk(root):
-        if pred(o):
-            return o
-    return None
-
-
-def app():
-    for a in pyatspi.Registry.getDesktop(0):
-        if a is not None and a.name == "Tastwerk":
-            # Read live values: nobody runs the event loop that keeps a cache current.
-            try:
-                a.set_cache_mask(Atspi.Cache.NONE)
-            except AttributeError:
-                pass
-            return a
-    return None
-
-
-def showing(o):
-    return o.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def top_window(name_pred):
-    a = app()
-    if a is None:
-        return None
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is not None and name_pred(w.name) and showing(w):
-            return w
-    return None
-
-
-def text_of(o):
-    return o.queryText().getText(0, -1)
-
-
-def caret(name):
-    return field(name).queryText().caretOffset
-
-
-def xdo(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
-
-
-def focus_x_window(title_regex):
-    """Gives the X window with that title the keyboard: there is no window manager to do it."""
-    def search():
-        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title_regex],
-                           capture_output=True, text=True)
-        ids = r.stdout.split()
-        return ids[-1] if ids else None
-    wid = wait_for(f"X window {title_regex!r}", search)
-    xdo("windowfocus", "--sync", wid)
-
-
-def keys(*names):
-    xdo("key", "--clearmodifiers", "--delay", "30", *names)
-
-
-def type_text(s):
-    xdo("type", "--clearmodifiers", "--delay", "30", "--", s)
-
-
-problems = []
-
-
-def check(cond, message):
-    if not cond:
-        problems.append(message)
-        print("FAIL:", message)
-
-
-def check_focusable_names(window, where):
-    focusable = 0
-    for o in walk(window):
-        st = o.getState()
-        if st.contains(pyatspi.STATE_FOCUSABLE) and st.contains(pyatspi.STATE_SHOWING):
-            focusable += 1
-            check(o.name.strip() != "", f"{where}: focusable {o.getRoleName()} without a name")
-    check(focusable > 0, f"{where}: no focusable control found")
-
-
-def dialog(title):
-    return wait_for(f"dialog {title!r}", lambda: top_window(lambda n: n == title))
+a11y.OUT = OUT
+CI = os.environ.get("CI") == "true"
 
 
 def list_items(window):
     lst = wait_for("list", lambda: find(window, lambda o: o.getRole() == pyatspi.ROLE_LIST))
     return [lst.getChildAtIndex(i).name for i in range(lst.childCount)]
-
-
-def status(prefix):
-    frame = main_frame()
-    label = find(frame, lambda o: o.getRole() == pyatspi.ROLE_LABEL and o.name.startswith(prefix))
-    return label.name if label else None
-
-
-def wait_status(pattern):
-    return wait_for(f"status field matching {pattern!r}",
-                    lambda: (lambda s: s if s and re.fullmatch(pattern, s) else None)(
-                        status(pattern.split(":")[0] + ":")))
-
-
-def main_frame():
-    return top_window(lambda n: n.endswith(SUFFIX))
-
-
-def field(name):
-    return wait_for(f"field {name!r}", lambda: find(main_frame(), lambda o: o.name == name))
-
-
-def wait_text(name, expected):
-    def same():
-        t = text_of(field(name))
-        return t == expected
-    try:
-        wait_for(f"{name} text {expected!r}", same, 5.0)
-    except Failed:
-        check(False, f"{name} holds {text_of(field(name))!r}, expected {expected!r}")
-
-
-def screenshot(name):
-    subprocess.run(["import", "-window", "root", os.path.join(OUT, name)], check=False)
 
 
 def scenario():
@@ -229,6 +81,8 @@ def scenario():
     # The default mode shows the line in the input field and the learner types over it; the caret
     # marks how far the line is typed.
     check(status("Modus:") == "Modus: Überschreiben", f"unexpected mode: {status('Modus:')}")
+    vorlage = find(main_frame(), lambda o: o.name == "Vorlage")
+    check(vorlage is None or not showing(vorlage), "the template field is shown while typing over it")
     line = wait_for("a line to type", lambda: text_of(field("Eingabe")))
     print("line to type:", repr(line))
     check(caret("Eingabe") == 0, f"caret at {caret('Eingabe')} before typing")
@@ -262,15 +116,51 @@ def scenario():
     screenshot("screenshot.png")
 
 
+def options_and_voices(speech, braille):
+    """The options walked with Tab; the other mode and a voice chosen; a run in that mode; then
+    another voice, which must be the one that speaks the line."""
+    mark = speech.mark() if speech else None
+    walk_options(speech, braille, VOICE_A if speech else "German")
+    line = text_of(field("Vorlage"))
+    if speech:
+        speak_line_with(speech, mark, line, VOICE_A, "after choosing a voice")
+    nxt, mark = nachtippen_run(speech)
+    if speech:
+        speak_line_with(speech, mark, nxt, VOICE_A, "on the next line")
+        change_voice(speech)
+        reset_then_cancel(speech)
+
+
+def services():
+    """The logs of the private speech service and braille display (scripts/with-services.sh)."""
+    path = os.environ.get("TW_SPEECH_LOG")
+    speech = SpeechLog(path) if path and os.path.exists(path) else None
+    path = os.environ.get("TW_BRAILLE_LOG")
+    braille = BrailleLog(path) if path and os.path.exists(path) else None
+    if speech is None:
+        message = "no private speech service (scripts/with-services.sh): voices and announcements not checked"
+        if CI:
+            check(False, message)
+        else:
+            print("SKIPPED:", message)
+    return speech, braille
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     # The accessibility bus must be up before the program asks for it.
     subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                     "org.a11y.Bus.GetAddress"], check=True, capture_output=True)
+    # A screen reader runs: the trainer then announces through it (speech and braille).
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                    "string:ScreenReaderEnabled", "variant:boolean:true"], check=True, capture_output=True)
+    speech, braille = services()
     log = open(os.path.join(OUT, "tastwerk.log"), "w")
     proc = subprocess.Popen([PROGRAM], stdout=log, stderr=subprocess.STDOUT, cwd=os.environ["HOME"])
     try:
         scenario()
+        options_and_voices(speech, braille)
     except Failed as e:
         problems.append(str(e))
         print("FAIL:", e)

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs the real trainer on a private X server with its own session and accessibility bus, and
 # drives it as a blind learner would (screenreader.py). Nothing of the user's is touched: HOME,
-# the XDG folders and the runtime folder are temporary.
+# the XDG folders and the runtime folder are temporary. Under scripts/with-services.sh it also
+# listens to what is spoken and shown in braille; without those services that part is skipped.
 #   tests/live/screenreader.sh PATH/TO/Tastwerk OUTPUT_DIR
 # Exit 77 (skip) when a tool is missing, unless CI=true.
 set -uo pipefail
@@ -48,14 +49,16 @@ export HOME=$T/home XDG_CONFIG_HOME=$T/config XDG_DATA_HOME=$T/data XDG_CACHE_HO
   XDG_STATE_HOME=$T/state XDG_RUNTIME_DIR=$T/run GSETTINGS_BACKEND=memory
 # Without these the sound and speech clients might spawn their own servers under the temporary HOME.
 export PULSE_SERVER=${PULSE_SERVER:-unix:$T/no-pulse} SPEECHD_ADDRESS=${SPEECHD_ADDRESS:-unix_socket:$T/no-speechd}
-export NO_AT_BRIDGE=0 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb
+export PYTHONDONTWRITEBYTECODE=1 NO_AT_BRIDGE=0 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
 
 # A display number of our own, away from the low ones other X servers on this machine take; a
 # server that loses a race for its number exits, and the next number is tried.
 for attempt in 1 2 3 4 5; do
   for n in $(shuf -i 100-899); do [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break; done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
+  # -noreset: the server would reset when our probe disconnects, refusing the program for a moment.
+  # -r: a key held down for long, as xdotool's keys can be under load, must not repeat.
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset -r >"$T/xvfb.log" 2>&1 &
   xvfb=$!
   export DISPLAY=:$n
   for i in $(seq 100); do
@@ -75,4 +78,7 @@ setsid dbus-run-session -- "$PY" "$HERE/screenreader.py" "$PROGRAM" "$OUT" &
 session=$!
 wait "$session"
 rc=$?
+if ((rc)) && ! kill -0 "$xvfb" 2>/dev/null; then
+  echo "Xvfb on $DISPLAY ended during the run:"; cat "$T/xvfb.log"
+fi
 exit $rc
