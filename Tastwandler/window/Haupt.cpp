@@ -359,7 +359,7 @@ void TForm1::MenuHilfeInfoClick()
 
 void TForm1::NachVorne()
 {
-    BringProgramToFront(this);
+    BringProgramToFront(this, FWindows);
 }
 
 bool TForm1::event(QEvent *event)

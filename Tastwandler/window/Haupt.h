@@ -16,6 +16,8 @@ class QPushButton;
 
 extern const QString Tastwandler_Titel;
 
+class IWindowSystem;
+
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
     void UpdateMenus();
     // Brings the window to the front (hand-off from a second start).
     void NachVorne();
+    // Brings the windows to the front through the window system as well (see KwForeground.h).
+    void SetWindowSystem(IWindowSystem *windows) { FWindows = windows; }
 
     QLabel *Label1, *Label2;
     QPlainTextEdit *RichEdit1, *RichEdit2;
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<IDialoge> FEigeneDialoge;
     IAnsager *Tolk;
     IDialoge *FDialoge;
+    IWindowSystem *FWindows = nullptr;
     bool IsClosing = false;
     bool FGezeigtS = false;
 };

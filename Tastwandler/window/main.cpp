@@ -35,6 +35,7 @@ int main(int argc, char **argv)
     TTolkAnsager ansager(tolk);
     TQtDialoge dialoge(&sound);
     TForm1 form(&ansager, &dialoge);
+    form.SetWindowSystem(&windows);
     instance.PublishTitle(form.windowTitle());
     form.show();
     int result;

@@ -3,6 +3,7 @@
 #include "FensterDialoge.h"
 #include "KwDialogBasis.h"
 #include "KwFontMetrics.h"
+#include "KwForeground.h"
 #include "KwHintergrund.h"
 #include "KwRegistry.h"
 #include "KwShell.h"
@@ -306,14 +307,10 @@ bool TForm1::event(QEvent *event)
         ModalEnde();
     else if (event->type() == TProgramMessageEvent::EventType()) {
         auto *m = static_cast<TProgramMessageEvent *>(event);
-        if (m->Msg == WM_PROGRAM_SETFOCUS) {
-            if (isMinimized())
-                showNormal();
-            raise();
-            activateWindow();
-        } else if (m->Msg == WM_PROGRAM_CLOSE) {
+        if (m->Msg == WM_PROGRAM_SETFOCUS)
+            BringProgramToFront(this, &FDienste.Windows);
+        else if (m->Msg == WM_PROGRAM_CLOSE)
             close();
-        }
         return true;
     }
     return QMainWindow::event(event);

@@ -1,11 +1,13 @@
 #include "KwForeground.h"
 
+#include "KwRegistry.h"
+
 #include <QApplication>
 #include <QWidget>
 
 namespace {
 
-void BringOwned(QObject *owner)
+void BringOwned(QObject *owner, IWindowSystem *windows)
 {
     for (QObject *child : owner->children()) {
         auto *w = qobject_cast<QWidget *>(child);
@@ -14,30 +16,32 @@ void BringOwned(QObject *owner)
         if (w->isWindow()) {
             if (!w->isVisible())
                 continue;
-            ForceForegroundWidget(w);
+            ForceForegroundWidget(w, windows);
         }
-        BringOwned(w);
+        BringOwned(w, windows);
     }
 }
 
 } // namespace
 
-void ForceForegroundWidget(QWidget *window)
+void ForceForegroundWidget(QWidget *window, IWindowSystem *windows)
 {
     if (!window)
         return;
     if (window->isMinimized())
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    if (QApplication::activeWindow() == window)
-        return;
-    window->raise();
-    window->activateWindow();
+    if (QApplication::activeWindow() != window) {
+        window->raise();
+        window->activateWindow();
+    }
+    if (windows)
+        ForceForegroundWindow(*windows, TWindowHandle(window->winId()));
 }
 
-void BringProgramToFront(QWidget *mainWindow)
+void BringProgramToFront(QWidget *mainWindow, IWindowSystem *windows)
 {
     if (!mainWindow)
         return;
-    ForceForegroundWidget(mainWindow);
-    BringOwned(mainWindow);
+    ForceForegroundWidget(mainWindow, windows);
+    BringOwned(mainWindow, windows);
 }

@@ -1,3 +1,4 @@
+#include "FakeWindowSystem.h"
 #include "KwForeground.h"
 
 #include <QApplication>
@@ -33,6 +34,18 @@ TEST(Foreground, MainWindowThenItsVisibleDialogsInOrder)
     EXPECT_FALSE(main.isMinimized());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
     EXPECT_FALSE(hidden->isVisible());
+
+    // Through the window system as well: the main window, then its visible dialog, and the
+    // one owned by the hidden dialog never.
+    TFakeWindowSystem windows;
+    for (QWidget *w : std::initializer_list<QWidget *>{&main, dialog, ownedByHidden})
+        windows.Windows << TWindowInfo{TWindowHandle(w->winId()), w->accessibleName()};
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    BringProgramToFront(&main, &windows);
+    EXPECT_EQ(windows.Log, (QStringList{QStringLiteral("raise %1").arg(main.winId()),
+                                        QStringLiteral("raise %1").arg(dialog->winId())}));
+    EXPECT_EQ(windows.Foreground, TWindowHandle(dialog->winId()));
 }
 
 } // namespace

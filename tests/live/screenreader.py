@@ -14,6 +14,7 @@ from a11y import (SUFFIX, Failed, app, caret, check, check_focusable_names, dial
                   type_text, wait_for, wait_status, wait_text)
 from optionen import VOICE_A, change_voice, nachtippen_run, reset_then_cancel, speak_line_with, walk_options
 from spoken import BrailleLog, SpeechLog
+from vordergrund import second_start
 
 PROGRAM, OUT = sys.argv[1], sys.argv[2]
 a11y.OUT = OUT
@@ -161,6 +162,7 @@ def main():
     try:
         scenario()
         options_and_voices(speech, braille)
+        second_start(PROGRAM)
     except Failed as e:
         problems.append(str(e))
         print("FAIL:", e)
