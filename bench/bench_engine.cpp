@@ -1,8 +1,8 @@
 // The per-key path of the training run through the fakes: a printable key in
 // mUeberschreiben on a 300-character line, and Enter with a wrong line.
+#include "BenchSupport.h"
 #include "fake/FakeLauf.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -100,9 +100,5 @@ BENCHMARK(BM_EnterFalsch)->Arg(1)->ArgName("protokoll")->UseManualTime();
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv);
 }
