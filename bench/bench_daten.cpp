@@ -1,8 +1,9 @@
 // Loading one training area: 500 training files of 200 lines each, as when the learner
 // chooses an area. Goal: well under 100 ms.
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -67,9 +68,5 @@ BENCHMARK(BM_DateiLoad)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv);
 }

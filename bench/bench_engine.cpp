@@ -1,22 +1,12 @@
 // The per-key path of the training run through the fakes: a printable key in
 // mUeberschreiben on a 300-character line, and Enter with a wrong line.
-#include "TrainingslaufC.h"
+#include "BenchSupport.h"
+#include "fake/FakeLauf.h"
 
-#include "FakeClock.h"
-#include "FakeShell.h"
-#include "fake/FakeFragen.h"
-#include "fake/FakeRunAnzeige.h"
-#include "fake/FakeTextFeld.h"
-#include "fake/FakeTimer.h"
-#include "fake/FakeTonAusgabe.h"
-
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <memory>
 
 namespace {
 
@@ -30,29 +20,12 @@ QString Zeile300()
     return s + u'z';
 }
 
-struct TUmgebung
+struct TUmgebung : TFakeLauf
 {
-    QTemporaryDir Dir;
-    ITextFeld *Fokus = nullptr;
-    TFakeTextFeld Memo1{&Fokus};
-    TFakeTextFeld Memo2{&Fokus};
-    TFakeRunAnzeige Anzeige;
-    TFakeTimer Timer1Los;
-    TFakeTimer Timer1SprechenText;
-    TFakeFragen Fragen;
-    TFakeTonAusgabe Ausgabe;
-    TFakeClock Clock;
-    TFakeShell Shell;
-    TEinstellungen E;
-    TKat Kategorie;
-    TDaten Daten;
-    TRememberFiles RememberFiles;
-    std::unique_ptr<TTrainingslauf> Lauf;
     QString B = Zeile300();
 
     explicit TUmgebung(bool protokoll)
     {
-        EinstellungenVorgaben(E);
         E.ProtokollS = protokoll;
         Ausgabe.Aufzeichnen = false;
         QDir d(Dir.path());
@@ -64,9 +37,7 @@ struct TUmgebung
         Kategorie.SetAktivNr(0);
         Daten.Load(Kategorie.Get(0).Path, QStringLiteral("*.txt"));
         Daten.SetAktivNr(0);
-        Lauf = std::make_unique<TTrainingslauf>(
-            TLaufUmgebung{Memo1, Memo2, Anzeige, Timer1Los, Timer1SprechenText, Fragen, Ausgabe, Clock, Shell}, E,
-            Kategorie, Daten, RememberFiles, Dir.filePath(QStringLiteral("P")));
+        Erzeuge(Dir.filePath(QStringLiteral("P")));
         Lauf->ProtokollSchreiben(ptNeu);
         Lauf->SetAktivNr(0);
     }
@@ -129,9 +100,5 @@ BENCHMARK(BM_EnterFalsch)->Arg(1)->ArgName("protokoll")->UseManualTime();
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "../tests/speech/SinkMonitor.h"
 
 #include "AudioMixer.h"
+#include "BenchSupport.h"
 #include "FakeSound.h"
 #include "KwSound.h"
 #include "LinuxSpeechPlatform.h"
@@ -132,9 +133,5 @@ BENCHMARK(BM_SpeakToSink_SpeechDispatcher)->Arg(20)->Iterations(1)->UseManualTim
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithQt(argc, argv);
 }

@@ -1,33 +1,11 @@
 // Split + GetSprichSlStr with the shipped table: one training line, and whole texts of 1 and 4 MB
 // (the time must grow linearly with the text).
+#include "../tests/support/ShippedTable.h"
 #include "VorlageC.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
 namespace {
-
-std::unique_ptr<TSpracheCharText> GelieferteTabelle()
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path dir = fs::canonical("/proc/self/exe", ec).parent_path();
-    for (int i = 0; i < 5 && !dir.empty(); ++i, dir = dir.parent_path()) {
-        const fs::path datei = dir / "data" / "Config" / "SpracheCharText.txt";
-        if (fs::is_regular_file(datei, ec)) {
-            auto t = std::make_unique<TSpracheCharText>();
-            t->Filename = QString::fromStdString(datei.string());
-            if (t->LoadListe())
-                return t;
-        }
-    }
-    std::fprintf(stderr, "data/Config/SpracheCharText.txt not found above the benchmark program\n");
-    std::abort();
-}
 
 // Lines of the kinds a training file holds: prose, quotes, numbers, abbreviations, dashes.
 const QString Zeilen[] = {

@@ -11,41 +11,6 @@ bool IsZiffer(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Letters by their lower-case form: a-z, ß and the accented and umlaut vowels.
-bool IsTextzeichen(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
-    const char16_t l = c.toLower().unicode();
-    if (l >= u'a' && l <= u'z')
-        return true;
-    switch (l) {
-    case u'ß':
-    case u'à':
-    case u'á':
-    case u'â':
-    case u'ä':
-    case u'è':
-    case u'é':
-    case u'ê':
-    case u'ì':
-    case u'í':
-    case u'î':
-    case u'ò':
-    case u'ó':
-    case u'ô':
-    case u'ö':
-    case u'ù':
-    case u'ú':
-    case u'û':
-    case u'ü':
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsAkzentBuchstabe(QChar c)
 {
     switch (c.toLower().unicode()) {
@@ -67,6 +32,26 @@ bool IsAkzentBuchstabe(QChar c)
         return true;
     default:
         return false;
+    }
+}
+
+// Letters by their lower-case form: a-z, ß and the accented and umlaut vowels.
+bool IsTextzeichen(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    const char16_t l = c.toLower().unicode();
+    if (l >= u'a' && l <= u'z')
+        return true;
+    switch (l) {
+    case u'ß':
+    case u'ä':
+    case u'ö':
+    case u'ü':
+        return true;
+    default:
+        return IsAkzentBuchstabe(c);
     }
 }
 

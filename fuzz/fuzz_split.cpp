@@ -1,35 +1,15 @@
 // The line analysis and the spelling on any text, with the shipped table loaded once.
 // The first byte chooses how the rest is read: even as UTF-8, odd as raw UTF-16 (which also
 // brings lone surrogates).
+#include "../tests/support/ShippedTable.h"
 #include "BuchstabierenC.h"
 #include "VorlageC.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
-
-// The table in the source tree: the fuzz programs are built in a folder below it.
-std::unique_ptr<TSpracheCharText> GelieferteTabelle()
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path dir = fs::canonical("/proc/self/exe", ec).parent_path();
-    for (int i = 0; i < 5 && !dir.empty(); ++i, dir = dir.parent_path()) {
-        const fs::path datei = dir / "data" / "Config" / "SpracheCharText.txt";
-        if (fs::is_regular_file(datei, ec)) {
-            auto t = std::make_unique<TSpracheCharText>();
-            t->Filename = QString::fromStdString(datei.string());
-            if (t->LoadListe() && t->Count() > 0)
-                return t;
-        }
-    }
-    std::fprintf(stderr, "data/Config/SpracheCharText.txt not found above the fuzz program\n");
-    std::abort();
-}
 
 // The text with every line break (CR LF, CR or LF) as one character, as positions count them.
 QString EinZeichenProUmbruch(const QString &s)

@@ -1,13 +1,13 @@
 #pragma once
 // The native voices, through the native voice object, with end reports of asynchronous
 // utterances delivered on the user-interface thread.
-#include "SapiBase.h"
+#include "SapiBinding.h"
 #include "SapiSpeakWaitThread.h"
 
 #include <memory>
 #include <vector>
 
-class TSapi5_4 : public TSapiBase
+class TSapi5_4 : public TSapiBinding<INativeVoice>
 {
 public:
     explicit TSapi5_4(TNativeVoiceFactory factory);
@@ -15,22 +15,8 @@ public:
     TSapi5_4(const TSapi5_4 &) = delete;
     TSapi5_4 &operator=(const TSapi5_4 &) = delete;
 
-    TVoiceToken Token();
-    void SetToken(const TVoiceToken &token);
-    QString TokenDescription();
-    int TokenIndex();
-    void SetTokenIndex(int index);
-    QStringList Tokens();
-
-    int Rate() override;
-    void SetRate(int value) override;
-    int Volume() override;
-    void SetVolume(int value) override;
     int Speak(const QString &text, std::uint32_t flags) override;
     void Stop() override;
-    void Pause() override;
-    void Resume() override;
-    int FindDescriptionInTokensIndex(const QString &description) override;
 
     TStreamEvent OnStartStream() const { return FOnStartStream; }
     void SetOnStartStream(TStreamEvent handler) { FOnStartStream = std::move(handler); }
@@ -42,22 +28,15 @@ public:
     int WaitThreadCount() const { return int(FSpeakWaitThreads.size()); }
 
 private:
-    INativeVoice &Voice();
-    void ReadTokens();
-    QString DescriptionOf(const TVoiceToken &token);
+    void ListTokens(INativeVoice &voice) override;
+    QString DescriptionOf(const TVoiceToken &token) override;
     void StartWait(int streamNo);
     void ReapWaitThreads(bool waitS);
 
-    std::vector<TVoiceToken> FTokenObjs;
     bool FShuttingDown = false;
     int FSpeakGen = 0;
     std::vector<std::unique_ptr<TSapiSpeakWaitThread>> FSpeakWaitThreads;
     TWaitEventPtr FShutdownEvent = std::make_shared<TWaitEvent>(true, false);
     TStreamEvent FOnStartStream;
     TStreamEvent FOnEndStream;
-    int FRate = 0;
-    int FVolume = 80;
-    QList<TTokenEntry> FTokens;
-    TNativeVoiceFactory FFactory;
-    std::unique_ptr<INativeVoice> FVoice;
 };

@@ -51,6 +51,17 @@ inline TVoiceToken TokenAt(TFakeVoiceState &s, int i)
     return std::make_shared<TFakeVoiceToken>(i, s.Voices[std::size_t(i)].Id);
 }
 
+// Every position of the enumeration, none where a voice has no id.
+inline std::vector<TVoiceToken> Tokens(TFakeVoiceState &s)
+{
+    if (s.FailEnumeration)
+        throw TSpeechError("enumeration");
+    std::vector<TVoiceToken> out;
+    for (int i = 0; i < int(s.Voices.size()); ++i)
+        out.push_back(TokenAt(s, i));
+    return out;
+}
+
 inline int IndexOf(const TVoiceToken &t) { return static_cast<const TFakeVoiceToken &>(*t).Index; }
 
 inline int Speak(TFakeVoiceState &s, const QString &text, std::uint32_t flags)
@@ -69,15 +80,7 @@ class TFakeAutomationVoice : public IAutomationVoice
 {
 public:
     explicit TFakeAutomationVoice(TFakeVoiceState &s) : S(s) { ++S.Creations; }
-    std::vector<TVoiceToken> GetVoices() override
-    {
-        if (S.FailEnumeration)
-            throw TSpeechError("enumeration");
-        std::vector<TVoiceToken> out;
-        for (int i = 0; i < int(S.Voices.size()); ++i)
-            out.push_back(fakevoice::TokenAt(S, i));
-        return out;
-    }
+    std::vector<TVoiceToken> GetVoices() override { return fakevoice::Tokens(S); }
     QString Description(const TVoiceToken &token, int) override
     {
         const int i = fakevoice::IndexOf(token);
@@ -125,15 +128,7 @@ public:
         S.Current = fakevoice::IndexOf(token);
         S.Log << QStringLiteral("voice ") + token->Id();
     }
-    std::vector<TVoiceToken> CategoryTokens(const TVoiceToken &) override
-    {
-        if (S.FailEnumeration)
-            throw TSpeechError("enumeration");
-        std::vector<TVoiceToken> out;
-        for (int i = 0; i < int(S.Voices.size()); ++i)
-            out.push_back(fakevoice::TokenAt(S, i));
-        return out;
-    }
+    std::vector<TVoiceToken> CategoryTokens(const TVoiceToken &) override { return fakevoice::Tokens(S); }
     std::optional<QString> StringValue(const TVoiceToken &token, const QString &) override
     {
         return S.Voices[std::size_t(fakevoice::IndexOf(token))].Description;

@@ -139,11 +139,8 @@ void TAudioMixer::Stop(TChannel ch)
     FWake.notify_all();
 }
 
-bool TAudioMixer::IsPlaying(std::uint64_t id) const
+bool TAudioMixer::Active(std::uint64_t id) const
 {
-    if (id == 0)
-        return false;
-    std::lock_guard g(FLock);
     if (FState != stConnected)
         return false; // nothing is heard while the server does not answer
     for (const TVoice &v : FVoices)
@@ -155,23 +152,20 @@ bool TAudioMixer::IsPlaying(std::uint64_t id) const
     return false;
 }
 
+bool TAudioMixer::IsPlaying(std::uint64_t id) const
+{
+    if (id == 0)
+        return false;
+    std::lock_guard g(FLock);
+    return Active(id);
+}
+
 void TAudioMixer::WaitDone(std::uint64_t id, int maxMs)
 {
     if (id == 0)
         return;
     std::unique_lock g(FLock);
-    const auto active = [&] {
-        if (FState != stConnected)
-            return false;
-        for (const TVoice &v : FVoices)
-            if (v.Id == id)
-                return true;
-        for (const TPending &p : FPending)
-            if (p.Id == id)
-                return true;
-        return false;
-    };
-    FProgress.wait_for(g, std::chrono::milliseconds(maxMs), [&] { return !active(); });
+    FProgress.wait_for(g, std::chrono::milliseconds(maxMs), [&] { return !Active(id); });
 }
 
 bool TAudioMixer::WaitConnected(int maxMs)

@@ -71,6 +71,7 @@ private:
     void Run();
     bool Connect();
     void Finish(TVoice &v, TClock::time_point at);
+    bool Active(std::uint64_t id) const; // FLock held: playing or waiting to start
     bool RetryDue();
     std::uint64_t Start(TChannel ch, TVoice v);
 

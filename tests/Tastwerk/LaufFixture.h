@@ -1,52 +1,22 @@
 #pragma once
 // A training window made of fakes around one run: an area with training files
 // in a temporary folder, the two text fields, timers, questions and sounds.
-#include "TrainingslaufC.h"
-
-#include "FakeClock.h"
-#include "FakeShell.h"
 #include "TestSupport.h"
-#include "fake/FakeFragen.h"
-#include "fake/FakeRunAnzeige.h"
-#include "fake/FakeTextFeld.h"
-#include "fake/FakeTimer.h"
-#include "fake/FakeTonAusgabe.h"
+#include "fake/FakeLauf.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
 
 inline void PrintTo(TModus m, std::ostream *os) { *os << QString::fromUtf16(ModusNamen[m]).toStdString(); }
 
-class LaufFixture : public ::testing::Test
+class LaufFixture : public ::testing::Test, protected TFakeLauf
 {
 protected:
-    QTemporaryDir Dir;
-    ITextFeld *Fokus = nullptr;
-    TFakeTextFeld Memo1{&Fokus};
-    TFakeTextFeld Memo2{&Fokus};
-    TFakeRunAnzeige Anzeige;
-    TFakeTimer Timer1Los;
-    TFakeTimer Timer1SprechenText;
-    TFakeFragen Fragen;
-    TFakeTonAusgabe Ausgabe;
-    TFakeClock Clock;
-    TFakeShell Shell;
-    TEinstellungen E;
-    TKat Kategorie;
-    TDaten Daten;
-    TRememberFiles RememberFiles;
-    std::unique_ptr<TTrainingslauf> Lauf;
-
     void SetUp() override
     {
-        EinstellungenVorgaben(E);
         RememberFiles.SetFilename(Dir.filePath(QStringLiteral("RememberFiles.txt")));
         QDir(Dir.path()).mkpath(QStringLiteral("Protokolle"));
-        Lauf = std::make_unique<TTrainingslauf>(
-            TLaufUmgebung{Memo1, Memo2, Anzeige, Timer1Los, Timer1SprechenText, Fragen, Ausgabe, Clock, Shell}, E,
-            Kategorie, Daten, RememberFiles, Dir.filePath(QStringLiteral("Protokolle")) + u'/');
+        Erzeuge(Dir.filePath(QStringLiteral("Protokolle")) + u'/');
         Timer1Los.OnTimeout = [this] { Lauf->Timer1LosTimer(); };
     }
 
