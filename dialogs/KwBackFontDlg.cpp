@@ -206,8 +206,13 @@ void TBackFontDlg::CaptionZuweisen()
     UpDown1->setAccessibleName(QStringLiteral("Schriftgröße ändern"));
     CbBold->setText(FTexts.BoldCaption);
     CbBold->setAccessibleName(RemoveAmpersands(CbBold->text()));
-    CoBoColors->setAccessibleName(QStringLiteral("Schriftfarbe"));
-    CoBoBackColors->setAccessibleName(QStringLiteral("Hintergrundfarbe"));
+    // On Linux the accessibility bridge names a combo box by its current entry; the role of the
+    // list reaches a screen reader as its description (and through the announcements).
+    for (auto [box, rolle] : {std::pair{CoBoColors, QStringLiteral("Schriftfarbe")},
+                              std::pair{CoBoBackColors, QStringLiteral("Hintergrundfarbe")}}) {
+        box->setAccessibleName(rolle);
+        box->setAccessibleDescription(rolle);
+    }
     EditTest->setText(FTexts.PreviewText);
     EditTest->setAccessibleName(QStringLiteral("Vorschau"));
     Btn1OK->setText(FTexts.OkCaption);

@@ -14,6 +14,7 @@ from a11y import (SUFFIX, Failed, app, caret, check, check_focusable_names, dial
                   type_text, wait_for, wait_status, wait_text)
 from optionen import VOICE_A, change_voice, nachtippen_run, reset_then_cancel, speak_line_with, walk_options
 from spoken import BrailleLog, SpeechLog
+from schrift import font_settings
 from vordergrund import second_start
 
 PROGRAM, OUT = sys.argv[1], sys.argv[2]
@@ -162,6 +163,7 @@ def main():
     try:
         scenario()
         options_and_voices(speech, braille)
+        font_settings(speech)
         second_start(PROGRAM)
     except Failed as e:
         problems.append(str(e))
