@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -227,10 +228,17 @@ void TBackFontDlg::CaptionZuweisen()
 void TBackFontDlg::FontsEinlesen()
 {
     FFonts = QFontDatabase::families();
-    FAktFontRow = -1;
-    for (int i = 0; i < FFonts.size() && FAktFontRow < 0; ++i)
-        if (FFonts.at(i).compare(FAktFont.family(), Qt::CaseInsensitive) == 0)
-            FAktFontRow = i;
+    const auto zeile = [this](const QString &family) {
+        for (int i = 0; i < FFonts.size(); ++i)
+            if (FFonts.at(i).compare(family, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    FAktFontRow = zeile(FAktFont.family());
+    // A name the system does not have (the stored "Arial" on most Linux desktops) is drawn in a
+    // substitute: that is the font the learner sees, so it is the one marked and kept on OK.
+    if (FAktFontRow < 0)
+        FAktFontRow = zeile(QFontInfo(FAktFont).family());
     LvFonts->clear();
     QString laengste = FTexts.FontColumnCaption;
     for (int i = 0; i < FFonts.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,13 +229,26 @@ TEST_F(BackFontDlg, CurrentFontMarkedButNewFontPlainAndStartValues)
     EXPECT_EQ(dlg.NewBackColor(), QColor(128, 0, 128));
 }
 
-TEST_F(BackFontDlg, MissingFontAndUnknownBackgroundStartAtFirstEntryUnmarked)
+TEST_F(BackFontDlg, MissingFontShowsItsSubstituteAndUnknownBackgroundStartsUnmarked)
 {
-    TBackFontDlg &dlg =
-        Open(Schrift(QStringLiteral("Keine Solche Schrift"), 12), QColor(0, 0, 0), QColor(10, 20, 30));
-    EXPECT_EQ(Auswahl(), Fonts.at(0));
+    // The system draws a missing font in a substitute; that one is marked and kept.
+    const QFont missing = Schrift(QStringLiteral("Keine Solche Schrift"), 12);
+    const QString substitute = QFontInfo(missing).family();
+    TBackFontDlg &dlg = Open(missing, QColor(0, 0, 0), QColor(10, 20, 30));
+    const bool listed = Fonts.contains(substitute, Qt::CaseInsensitive);
+    int marked = 0;
     for (int i = 0; i < dlg.LvFonts->topLevelItemCount(); ++i)
-        ASSERT_FALSE(dlg.LvFonts->topLevelItem(i)->text(0).startsWith(u'*'));
+        marked += dlg.LvFonts->topLevelItem(i)->text(0).startsWith(u'*');
+    EXPECT_EQ(marked, listed ? 1 : 0);
+    if (listed)
+        EXPECT_EQ(Auswahl().compare(u'*' + substitute, Qt::CaseInsensitive), 0) << Auswahl().toStdString();
+    else
+        EXPECT_EQ(Auswahl(), Fonts.at(0)); // nothing better known: the first row
+    QFont f;
+    QColor c;
+    dlg.GetNewFont(f, c);
+    EXPECT_NE(f.family(), missing.family());
+
     EXPECT_EQ(dlg.CoBoBackColors->currentIndex(), 0);
     EXPECT_EQ(dlg.CoBoBackColors->currentText(), QStringLiteral("Schwarz (Hintergrund)"));
     EXPECT_EQ(dlg.CoBoColors->currentText(), QStringLiteral("*Schwarz"));
