@@ -120,7 +120,14 @@ TForm1::TForm1(IAnsager *ansager, IDialoge *dialoge, QWidget *parent)
     RichEdit1->setFocus();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The fields go in QWidget's destructor and still signal then (focus, text): not to this part.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    for (QPlainTextEdit *e : {RichEdit1, RichEdit2})
+        e->disconnect(this);
+}
 
 void TForm1::CaptionZuweisen()
 {

@@ -23,6 +23,11 @@ if ((${#missing[@]})); then
   exit 77
 fi
 
+if [[ -n "${TW_LIVE_SKIP:-}" ]]; then
+  echo "skipped: $TW_LIVE_SKIP"
+  exit 77
+fi
+
 mkdir -p "$OUT"
 rm -f "$OUT"/screenshot*.png
 T=$(mktemp -d "${TMPDIR:-/tmp}/tw-live.XXXXXX")
