@@ -18,15 +18,6 @@
 
 namespace {
 
-int Rechts(const QWidget *w)
-{
-    return w->x() + w->width();
-}
-int Unten(const QWidget *w)
-{
-    return w->y() + w->height();
-}
-
 const QWidget *Bezugsfenster(const QWidget *owner)
 {
     if (owner)

@@ -4,9 +4,9 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QWidget>
 
 class QPushButton;
-class QWidget;
 
 // The learner's display font (with its colour) and background colour.
 struct TAnzeigeStil
@@ -26,6 +26,10 @@ void SchalterGroessen(const QList<QPushButton *> &buttons);
 
 // Centres dialog over reference (the owner's window); nothing when there is none.
 void FensterEinrichten(QWidget *dialog, const QWidget *reference);
+
+// Right and bottom edges as the layout rules count them: the first pixel beside the widget.
+inline int Rechts(const QWidget *w) { return w->x() + w->width(); }
+inline int Unten(const QWidget *w) { return w->y() + w->height(); }
 
 // Trunc(value / 100 * percent), as the layout rules compute sizes.
 int Prozent(int value, int percent);

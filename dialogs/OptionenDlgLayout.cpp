@@ -24,9 +24,6 @@ int Breite(const QWidget *w, const QString &text)
     return GetTextWidthWithSpace(w->font(), RemoveAmpersands(text));
 }
 
-int Rechts(const QWidget *w) { return w->x() + w->width(); }
-int Unten(const QWidget *w) { return w->y() + w->height(); }
-
 } // namespace
 
 void TOptionenDlg::SchalterEinrichten()
