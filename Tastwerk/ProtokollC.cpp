@@ -87,12 +87,23 @@ void TProtokoll::Speichern(const QString &dateiname) const
 
 bool TProtokoll::NamensteilGueltig(const QString &teil)
 {
-    if (teil.contains(QStringLiteral("..")))
+    // A separator could steer the file out of the log folder; a bare folder reference or a
+    // control character makes a name nobody could find or read out. Everything else the file
+    // system takes is kept, so that every title gets its log.
+    if (teil == u"." || teil == u"..")
         return false;
     for (QChar c : teil) {
-        if (c.unicode() < 32 || c.unicode() == 127 || QStringView(u"<>:\"/\\|?*").contains(c))
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
             return false;
+#ifdef Q_OS_WIN
+        if (QStringView(u"<>:\"|?*").contains(c))
+            return false;
+#endif
     }
+#ifdef Q_OS_WIN
+    if (teil.contains(QStringLiteral("..")))
+        return false;
+#endif
     return true;
 }
 
@@ -101,10 +112,13 @@ QString TProtokoll::Dateiname(const QString &ordner, const QString &benutzer, co
 {
     if (!NamensteilGueltig(benutzer) || !NamensteilGueltig(bereich) || !NamensteilGueltig(titel))
         return {};
+    const QString name = QStringLiteral("%1_%2_%3.pro").arg(benutzer, bereich, titel);
+    if (name.startsWith(u'.')) // a hidden log would look like a lost one
+        return {};
     QString pfad = ordner;
     if (!pfad.isEmpty() && !pfad.endsWith(u'/'))
         pfad += u'/';
-    return pfad + QStringLiteral("%1_%2_%3.pro").arg(benutzer, bereich, titel);
+    return pfad + name;
 }
 
 QString TProtokoll::ZiffernGruppieren(qint64 zahl)

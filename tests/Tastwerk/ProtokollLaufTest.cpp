@@ -2,6 +2,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -102,7 +104,8 @@ TEST_F(ProtokollLauf, UnusableNamesWriteNoFileButKeepTheEntries)
         const char *Fall;
         QString Login, Bereich, Titel;
     } faelle[] = {
-        {"colon in the file title", QStringLiteral("lena"), QStringLiteral("Grundkurs"), QStringLiteral("Teil: 1")},
+        {"tab in the file title", QStringLiteral("lena"), QStringLiteral("Grundkurs"), QStringLiteral("Teil\t1")},
+        {"leading dot hides the file", QStringLiteral(".lena"), QStringLiteral("Grundkurs"), QStringLiteral("Lektion 1")},
         {"path in the logon name", QStringLiteral("../../x"), QStringLiteral("Grundkurs"), QStringLiteral("Lektion 1")},
         {"separator in the area title", QStringLiteral("lena"), QStringLiteral("a/b"), QStringLiteral("Lektion 1")},
     };
@@ -119,6 +122,35 @@ TEST_F(ProtokollLauf, UnusableNamesWriteNoFileButKeepTheEntries)
         EXPECT_TRUE(Fragen.Informationen.isEmpty());
         QDir(Dir.filePath(QStringLiteral("Trainingstexte"))).removeRecursively();
     }
+}
+
+// Every file of the shipped course gets its log, whatever its title holds (colons, umlauts).
+TEST_F(ProtokollLauf, EveryShippedFileGetsItsLog)
+{
+    Kategorie.Load(tw::test::sourceDir() + QStringLiteral("/data/Trainingstexte"), QStringLiteral("*.kat"));
+    ASSERT_GT(Kategorie.Count(), 0);
+    QStringList geschrieben;
+    int dateien = 0;
+    for (int k = 0; k < Kategorie.Count(); ++k) {
+        Kategorie.SetAktivNr(k);
+        Daten.Load(Kategorie.Get(k).Path, QStringLiteral("*.txt *.rtf"));
+        for (int d = 0; d < Daten.Count(); ++d, ++dateien) {
+            Daten.SetAktivNr(d);
+            const QString titel = Kategorie.Get(k).Titel + QStringLiteral(" / ") + Daten.Get(d).Titel;
+            Starten();
+            Lauf->MenuAktWeiterZurueckClick(1); // the first line event saves the file
+            const QString datei = Lauf->ProtokollFilename();
+            EXPECT_FALSE(datei.isEmpty()) << titel.toStdString();
+            EXPECT_TRUE(QFile::exists(datei)) << titel.toStdString();
+            EXPECT_EQ(QFileInfo(datei).fileName(),
+                      QStringLiteral("lena_%1_%2.pro").arg(Kategorie.Get(k).Titel, Daten.Get(d).Titel))
+                << titel.toStdString();
+            geschrieben << datei;
+        }
+    }
+    EXPECT_GE(dateien, 28);
+    EXPECT_EQ(ProDateien().size(), dateien);
+    EXPECT_EQ(QSet<QString>(geschrieben.begin(), geschrieben.end()).size(), dateien);
 }
 
 TEST_F(ProtokollLauf, ShowingTheLogAfterTheCompletionDialog)

@@ -46,7 +46,7 @@ TEST(Protokoll, SplitsAtEveryKindOfLineBreak)
     EXPECT_EQ(TProtokoll::TextZerlegen(QStringLiteral("\n")), QStringList{QString()});
 }
 
-TEST(Protokoll, FileNameRefusesPartsThatLeaveTheFolder)
+TEST(Protokoll, FileNameKeepsTitlesAndRefusesWhatLeavesTheFolderOrHides)
 {
     EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p/Tastwerk/"), QStringLiteral("lena"), QStringLiteral("Grundkurs"),
                                     QStringLiteral("Lektion 1")),
@@ -54,15 +54,39 @@ TEST(Protokoll, FileNameRefusesPartsThatLeaveTheFolder)
     EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p/Tastwerk"), QStringLiteral("lena"), QStringLiteral("Ä"),
                                     QStringLiteral("Ü")),
               QStringLiteral("/p/Tastwerk/lena_Ä_Ü.pro"));
-    const char16_t *ungueltig[] = {u"a/b", u"a\\b", u"..", u"x..y", u"Teil: 1", u"a<b", u"a>b", u"\"a\"",
-                                   u"a|b", u"wer?", u"a*", u"a\tb", u"a\rb", u"a\x7f"};
-    for (const char16_t *teil : ungueltig) {
-        const QString t = QString::fromUtf16(teil);
-        EXPECT_FALSE(TProtokoll::NamensteilGueltig(t)) << t.toStdString();
-        EXPECT_TRUE(TProtokoll::Dateiname(QStringLiteral("/p"), t, QStringLiteral("B"), QStringLiteral("T")).isEmpty());
-        EXPECT_TRUE(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral("u"), t, QStringLiteral("T")).isEmpty());
-        EXPECT_TRUE(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral("u"), QStringLiteral("B"), t).isEmpty());
-    }
+    // Refused on every system: separators, folder references, control characters (C0, DEL, C1).
+    const char16_t *ungueltig[] = {u"a/b", u"a\\b", u"..", u".", u"a\tb", u"a\rb", u"a\x7f", u"a\x0085", u"\0"};
+    // Titles as teachers write them; Windows alone refuses them in a file name.
+    const char16_t *nurWindows[] = {u"1.1 Grundstellung: f und j", u"a<b", u"a>b", u"\"a\"", u"a|b",
+                                    u"Wer? Wie? Was?", u"a*", u"Und dann...", u"x..y"};
+    const auto pruefe = [](const QString &t, bool gueltig) {
+        EXPECT_EQ(TProtokoll::NamensteilGueltig(t), gueltig) << t.toStdString();
+        EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), t, QStringLiteral("B"), QStringLiteral("T")).isEmpty(), !gueltig)
+            << t.toStdString();
+        EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral("u"), t, QStringLiteral("T")).isEmpty(), !gueltig)
+            << t.toStdString();
+        EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral("u"), QStringLiteral("B"), t).isEmpty(), !gueltig)
+            << t.toStdString();
+    };
+    for (const char16_t *teil : ungueltig)
+        pruefe(QString::fromUtf16(teil, teil[0] ? -1 : 1), false);
+#ifdef Q_OS_WIN
+    const bool windowsS = true;
+#else
+    const bool windowsS = false;
+#endif
+    for (const char16_t *teil : nurWindows)
+        pruefe(QString::fromUtf16(teil), !windowsS);
+    EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral("u"), QStringLiteral("B"),
+                                    QStringLiteral("1.1 Grundstellung: f und j")),
+              windowsS ? QString() : QStringLiteral("/p/u_B_1.1 Grundstellung: f und j.pro"));
+
+    // A leading dot would hide the file; further in, a dot hides nothing.
+    EXPECT_TRUE(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral(".lena"), QStringLiteral("B"),
+                                      QStringLiteral("T")).isEmpty());
+    EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral("lena"), QStringLiteral(".B"),
+                                    QStringLiteral(".NET")),
+              QStringLiteral("/p/lena_.B_.NET.pro"));
 }
 
 class ProtokollDatei : public ::testing::Test
