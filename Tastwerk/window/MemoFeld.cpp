@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,6 +21,11 @@ TMemoFeld::TMemoFeld(int tag, QWidget *parent) : QTextEdit(parent), FTag(tag)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setTabChangesFocus(true);
+    // Undo and redo would put back or take away text the checking never saw.
+    setUndoRedoEnabled(false);
+    // Every committed character is checked as typed; no input method may guess or complete words.
+    setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    EingabewegeEinrichten();
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (FLauf && FUpdateTiefe == 0)
             FLauf->NewCaret();
@@ -161,10 +169,14 @@ void TMemoFeld::keyPressEvent(QKeyEvent *e)
         c = QChar(u'\b');
     else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         c = QChar(u'\r');
-    else if (!mods && !e->text().isEmpty() && e->text().at(0).isPrint())
-        c = e->text().at(0);
+    else if ((!mods || mods == (Qt::ControlModifier | Qt::AltModifier)) && !e->text().isEmpty() &&
+             e->text().at(0).isPrint())
+        c = e->text().at(0); // Ctrl+Alt is AltGr where the system reports it so
+    // Ctrl, Alt or Meta with a text (Ctrl+Z, Ctrl+K, ...) would let the field edit by itself.
+    const bool feldBefehlS = mods && !e->text().isEmpty() && e->key() != Qt::Key_Escape &&
+                             e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab;
     if (c.isNull()) {
-        if (blockiertS)
+        if (blockiertS || feldBefehlS)
             e->accept();
         else
             QTextEdit::keyPressEvent(e); // caret keys and the like
@@ -211,4 +223,97 @@ void TMemoFeld::contextMenuEvent(QContextMenuEvent *e)
     e->accept();
     if (PopupMenu1)
         PopupMenu1->exec(e->globalPos());
+}
+
+void TMemoFeld::changeEvent(QEvent *e)
+{
+    QTextEdit::changeEvent(e);
+    if (e->type() == QEvent::ReadOnlyChange)
+        EingabewegeEinrichten();
+}
+
+void TMemoFeld::EingabewegeEinrichten()
+{
+    // Setting read-only turns input methods off, so that dead keys and compose sequences would
+    // be lost; they stay on and their characters go through the checking, which refuses them
+    // while a line is not open.
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    // The template can be read character by character with a keyboard caret.
+    if (FTag == TagVorlage && isReadOnly())
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+QVariant TMemoFeld::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled)
+        return true;
+    return QTextEdit::inputMethodQuery(query);
+}
+
+void TMemoFeld::inputMethodEvent(QInputMethodEvent *e)
+{
+    if (!FLauf) {
+        QTextEdit::inputMethodEvent(e);
+        return;
+    }
+    // Pre-edit text and replacements around the caret are not shown: only committed
+    // characters count, one at a time, as if each had been typed.
+    e->accept();
+    const QString text = e->commitString();
+    QPointer<TMemoFeld> selbst(this);
+    for (QChar c : text) {
+        if (!selbst || !FLauf)
+            return;
+        FLauf->MemosKeyPress(FTag, c);
+        if (c.isNull() || isReadOnly())
+            continue; // refused, or already written by the checking
+        ReplaceSelection(QString(c));
+        ensureCursorVisible();
+    }
+    if (selbst && FLauf)
+        FLauf->NewCaret();
+}
+
+bool TMemoFeld::canInsertFromMimeData(const QMimeData *source) const
+{
+    return FLauf ? false : QTextEdit::canInsertFromMimeData(source);
+}
+
+void TMemoFeld::insertFromMimeData(const QMimeData *source)
+{
+    // Paste from any side (the selection with the middle button, a menu, a key): refused.
+    if (!FLauf) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    FLauf->PuBlockierenClick();
+}
+
+void TMemoFeld::dragEnterEvent(QDragEnterEvent *e)
+{
+    // Taken only so that the drop comes here and is answered with a beep.
+    if (FLauf)
+        e->acceptProposedAction();
+    else
+        QTextEdit::dragEnterEvent(e);
+}
+
+void TMemoFeld::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (FLauf)
+        e->acceptProposedAction();
+    else
+        QTextEdit::dragMoveEvent(e);
+}
+
+void TMemoFeld::dropEvent(QDropEvent *e)
+{
+    if (!FLauf) {
+        QTextEdit::dropEvent(e);
+        return;
+    }
+    // Ignored, so that the source keeps its text even when it offered a move.
+    e->setDropAction(Qt::IgnoreAction);
+    e->ignore();
+    FLauf->PuBlockierenClick();
 }

@@ -18,6 +18,9 @@
 #include "UpdateBefehle.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -738,4 +741,217 @@ TEST(TastwerkDialoge, SchrifteinstellungenGebenDieWahlDesDialogsZurueck)
     EXPECT_EQ(neu.Background, QColor(255, 255, 0));
     EXPECT_TRUE(neu.Font.bold());
     EXPECT_EQ(neu.Font.pointSize(), 12);
+}
+
+// Dead keys, compose sequences and input methods: characters that arrive as committed text.
+class TastwerkKomponiert : public TastwerkModus
+{
+protected:
+    // The line to type: what dead keys and a two-character commit give.
+    const QString Zeile = QStringLiteral("é à ^ ` ´ xy @");
+
+    void SetUp() override
+    {
+        TastwerkModus::SetUp();
+        tw::test::writeFile(Dir, QStringLiteral("prog/Trainingstexte/Basis/a.txt"),
+                            Datei(QStringLiteral("Lektion 1"), {Zeile, QStringLiteral("fjf")}));
+    }
+
+    // Committed text with an optional pre-edit, sent where the focus is.
+    void Komponiert(const QString &commit, const QString &vorschau = {})
+    {
+        QWidget *ziel = QApplication::focusWidget();
+        ASSERT_NE(ziel, nullptr);
+        QInputMethodEvent e(vorschau, {});
+        e.setCommitString(commit);
+        QApplication::sendEvent(ziel, &e);
+    }
+
+    // What the input field must show for a typed text in the current mode.
+    QString Feld(const QString &getippt) const
+    {
+        return GetParam() == mNachtippen ? getippt : getippt + Zeile.mid(getippt.size());
+    }
+};
+
+TEST_P(TastwerkKomponiert, ZeichenAusTotenTastenGehenDurchDiePruefung)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Modus(GetParam());
+    ASSERT_TRUE(WarteAufZeile(0));
+    // In mNachtippen the first character comes to the template field and moves on to the input.
+    EXPECT_EQ(QApplication::focusWidget(), GetParam() == mNachtippen ? static_cast<QWidget *>(Form->Memo1)
+                                                                      : static_cast<QWidget *>(Form->Memo2));
+
+    // A pre-edit shows nothing and counts for nothing.
+    Komponiert({}, QStringLiteral("´"));
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), QString());
+    EXPECT_EQ(Form->Memo2->toPlainText(), Feld({}));
+
+    struct
+    {
+        QString Commit, Getippt;
+    } const schritte[] = {
+        {QStringLiteral("é"), QStringLiteral("é")},          {QStringLiteral(" "), QStringLiteral("é ")},
+        {QStringLiteral("à "), QStringLiteral("é à ")},      {QStringLiteral("^"), QStringLiteral("é à ^")},
+        {QStringLiteral(" `"), QStringLiteral("é à ^ `")},   {QStringLiteral(" ´ "), QStringLiteral("é à ^ ` ´ ")},
+        {QStringLiteral("xz"), QStringLiteral("é à ^ ` ´ xz")},
+    };
+    for (const auto &s : schritte) {
+        Komponiert(s.Commit);
+        EXPECT_EQ(Form->Lauf().GeschriebenText(), s.Getippt) << s.Commit.toStdString();
+        EXPECT_EQ(Form->Memo2->toPlainText(), Feld(s.Getippt)) << s.Commit.toStdString();
+        EXPECT_EQ(Form->Memo2->textCursor().position(), s.Getippt.size()) << s.Commit.toStdString();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(Form->Memo2));
+
+    // The last word is wrong: cut back to the correct words, one error.
+    Tippe(QStringLiteral("\r"));
+    EXPECT_EQ(Status(1), QStringLiteral("Fehler: 1"));
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("é à ^ ` ´"));
+    EXPECT_EQ(Form->Memo2->toPlainText(), Feld(QStringLiteral("é à ^ ` ´")));
+
+    Tippe(QStringLiteral(" "));
+    Komponiert(QStringLiteral("xy"), QStringLiteral("z"));
+    EXPECT_EQ(Form->Memo2->toPlainText(), Feld(QStringLiteral("é à ^ ` ´ xy")));
+    Tippe(QStringLiteral(" "));
+    // AltGr as Windows reports it (Ctrl+Alt with the character) is a character, too.
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_At, QStringLiteral("@"),
+                        Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), Zeile);
+    EXPECT_EQ(Form->Memo2->toPlainText(), Zeile);
+    Tippe(QStringLiteral("\r"));
+    ASSERT_TRUE(WarteAufZeile(1));
+    EXPECT_EQ(Status(1), QStringLiteral("Fehler: 1"));
+}
+
+TEST_P(TastwerkKomponiert, GesperrtesEingabefeldNimmtKeinenKomponiertenText)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Modus(GetParam());
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Memo2->SetReadOnly(true); // as while a line is being entered
+    Form->Memo2->setFocus();
+    const QString vorher = Form->Memo2->toPlainText();
+    const int pieps = Pieps;
+    Komponiert(QStringLiteral("éa"));
+    EXPECT_EQ(Pieps, pieps + 2);
+    EXPECT_EQ(Form->Memo2->toPlainText(), vorher);
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(BeideModi, TastwerkKomponiert, ::testing::Values(mNachtippen, mUeberschreiben));
+
+// Nothing reaches the input field past the checking, and nothing leaves it that way.
+TEST_P(TastwerkModus, EinfuegenZiehenUndRueckgaengigAendernNichts)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Modus(GetParam());
+    ASSERT_TRUE(WarteAufZeile(0));
+    Tippe(QStringLiteral("fjx"));
+    Form->Memo2->setFocus();
+    QTest::keyClick(Form->Memo2, Qt::Key_Backspace);
+    ASSERT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("fj"));
+    const QString text = Form->Memo2->toPlainText();
+    ASSERT_EQ(text, GetParam() == mNachtippen ? QStringLiteral("fj") : QStringLiteral("fjf"));
+
+    // Undo, redo and the field's own deleting keys.
+    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y, Qt::Key_K, Qt::Key_U}) {
+        Form->Memo2->setFocus();
+        Strg(key);
+        EXPECT_EQ(Form->Memo2->toPlainText(), text) << QKeySequence(key).toString().toStdString();
+    }
+    QTest::keyClick(Form->Memo2, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Form->Memo2->toPlainText(), text);
+
+    // Paste from any side (a menu, the selection under the middle button): a beep.
+    QGuiApplication::clipboard()->setText(QStringLiteral("geschummelt"));
+    int pieps = Pieps;
+    Form->Memo2->paste();
+    EXPECT_EQ(Pieps, pieps + 1);
+    EXPECT_EQ(Form->Memo2->toPlainText(), text);
+
+    // A drop: refused with a beep, and the source keeps its text (no move).
+    QMimeData mime;
+    mime.setText(QStringLiteral("geschummelt"));
+    QWidget *vp = Form->Memo2->viewport();
+    const QPoint p = vp->rect().center();
+    QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &enter);
+    QDragMoveEvent move(p, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QDropEvent drop(QPointF(p), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    pieps = Pieps;
+    QApplication::sendEvent(vp, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(Pieps, pieps + 1);
+    EXPECT_EQ(Form->Memo2->toPlainText(), text);
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("fj"));
+
+    // The checking still works: the line is finished by typing.
+    Tippe(QStringLiteral("f\r"));
+    EXPECT_TRUE(WarteAufZeile(1));
+}
+
+// In mNachtippen the learner reads the template with a keyboard caret; it stays read-only.
+TEST_F(TastwerkFenster, VorlageMitTastaturCursorLesen)
+{
+    tw::test::writeFile(Dir, QStringLiteral("prog/Trainingstexte/Basis/a.txt"),
+                        Datei(QStringLiteral("Lektion 1"), {QStringLiteral("Der Hund bellt"), QStringLiteral("fjf")}));
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Modus(mNachtippen);
+    ASSERT_TRUE(WarteAufZeile(0));
+    TMemoFeld *vorlage = Form->Memo1;
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(vorlage));
+    QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(vorlage);
+    ASSERT_NE(a11y, nullptr);
+    ASSERT_NE(a11y->textInterface(), nullptr);
+    EXPECT_TRUE(a11y->state().readOnly);
+    EXPECT_EQ(a11y->textInterface()->text(0, a11y->textInterface()->characterCount()), QStringLiteral("Der Hund bellt"));
+
+    const int pieps = Pieps;
+    struct
+    {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        int Caret, Auswahl;
+    } const schritte[] = {
+        {Qt::Key_Right, Qt::NoModifier, 1, 0}, {Qt::Key_Right, Qt::NoModifier, 2, 0},
+        {Qt::Key_Right, Qt::NoModifier, 3, 0}, {Qt::Key_End, Qt::NoModifier, 14, 0},
+        {Qt::Key_Left, Qt::NoModifier, 13, 0}, {Qt::Key_Home, Qt::NoModifier, 0, 0},
+        {Qt::Key_End, Qt::ControlModifier, 14, 0}, {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+        {Qt::Key_Right, Qt::ShiftModifier, 1, 1},  {Qt::Key_End, Qt::ShiftModifier, 14, 14},
+    };
+    for (const auto &s : schritte) {
+        QTest::keyClick(vorlage, s.Key, s.Mods);
+        const std::string was = QKeySequence(s.Key | s.Mods).toString().toStdString();
+        EXPECT_EQ(vorlage->textCursor().position(), s.Caret) << was;
+        EXPECT_EQ(a11y->textInterface()->cursorPosition(), s.Caret) << was;
+        EXPECT_EQ(vorlage->textCursor().selectedText().size(), s.Auswahl) << was;
+    }
+    EXPECT_EQ(vorlage->toPlainText(), QStringLiteral("Der Hund bellt"));
+    EXPECT_EQ(Form->Memo2->toPlainText(), QString());
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), QString());
+    EXPECT_EQ(Pieps, pieps);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(vorlage));
+
+    // Copying is still answered with a beep, and typing still goes to the input field.
+    Strg(Qt::Key_C);
+    EXPECT_EQ(Pieps, pieps + 1);
+    Tippe(QStringLiteral("D"));
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("D"));
+    EXPECT_EQ(Form->Memo2->toPlainText(), QStringLiteral("D"));
+    EXPECT_EQ(vorlage->toPlainText(), QStringLiteral("Der Hund bellt"));
 }
