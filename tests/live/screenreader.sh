@@ -1,18 +1,19 @@
 #!/bin/bash
 # Runs the real trainer on a private X server with its own session and accessibility bus, and
-# drives it as a blind learner would (screenreader.py). Nothing of the user's is touched: HOME,
+# drives it as a blind learner would (screenreader.py, or the walk-through named third). Nothing of the user's is touched: HOME,
 # the XDG folders and the runtime folder are temporary. Under scripts/with-services.sh it also
 # listens to what is spoken and shown in braille; without those services that part is skipped.
-#   tests/live/screenreader.sh PATH/TO/Tastwerk OUTPUT_DIR
+#   tests/live/screenreader.sh PATH/TO/Tastwerk OUTPUT_DIR [WALK.py]
 # Exit 77 (skip) when a tool is missing, unless CI=true.
 set -uo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PROGRAM=$(realpath "$1")
 OUT=$(realpath -m "$2")
+WALK=${3:-screenreader.py}
 PY=/usr/bin/python3
 
 missing=()
-for tool in Xvfb xdotool import dbus-run-session; do
+for tool in Xvfb xdotool import dbus-run-session setxkbmap; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [[ -x /usr/libexec/at-spi-bus-launcher ]] || missing+=(at-spi-bus-launcher)
@@ -79,7 +80,7 @@ if [[ -z "$xvfb" ]]; then
   exit 1
 fi
 
-setsid dbus-run-session -- "$PY" "$HERE/screenreader.py" "$PROGRAM" "$OUT" &
+setsid dbus-run-session -- "$PY" "$HERE/$WALK" "$PROGRAM" "$OUT" &
 session=$!
 wait "$session"
 rc=$?
