@@ -99,7 +99,10 @@ bool TProtokoll::NamensteilGueltig(const QString &teil)
 QString TProtokoll::Dateiname(const QString &ordner, const QString &benutzer, const QString &bereich,
                               const QString &titel)
 {
-    if (!NamensteilGueltig(benutzer) || !NamensteilGueltig(bereich) || !NamensteilGueltig(titel))
+    // Without a documents folder there is no log: a bare name would land in the working folder,
+    // which for a desktop launcher is the read-only program folder.
+    if (ordner.isEmpty() || !NamensteilGueltig(benutzer) || !NamensteilGueltig(bereich) ||
+        !NamensteilGueltig(titel))
         return {};
     QString pfad = ordner;
     if (!pfad.isEmpty() && !pfad.endsWith(u'/'))

@@ -54,6 +54,9 @@ TEST(Protokoll, FileNameRefusesPartsThatLeaveTheFolder)
     EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p/Tastwerk"), QStringLiteral("lena"), QStringLiteral("Ä"),
                                     QStringLiteral("Ü")),
               QStringLiteral("/p/Tastwerk/lena_Ä_Ü.pro"));
+    // No log folder known: no file at all, never one relative to the working folder.
+    EXPECT_TRUE(
+        TProtokoll::Dateiname(QString(), QStringLiteral("lena"), QStringLiteral("B"), QStringLiteral("T")).isEmpty());
     const char16_t *ungueltig[] = {u"a/b", u"a\\b", u"..", u"x..y", u"Teil: 1", u"a<b", u"a>b", u"\"a\"",
                                    u"a|b", u"wer?", u"a*", u"a\tb", u"a\rb", u"a\x7f"};
     for (const char16_t *teil : ungueltig) {
