@@ -110,7 +110,10 @@ bool TProtokoll::NamensteilGueltig(const QString &teil)
 QString TProtokoll::Dateiname(const QString &ordner, const QString &benutzer, const QString &bereich,
                               const QString &titel)
 {
-    if (!NamensteilGueltig(benutzer) || !NamensteilGueltig(bereich) || !NamensteilGueltig(titel))
+    // Without a documents folder there is no log: a bare name would land in the working folder,
+    // which for a desktop launcher is the read-only program folder.
+    if (ordner.isEmpty() || !NamensteilGueltig(benutzer) || !NamensteilGueltig(bereich) ||
+        !NamensteilGueltig(titel))
         return {};
     const QString name = QStringLiteral("%1_%2_%3.pro").arg(benutzer, bereich, titel);
     if (name.startsWith(u'.')) // a hidden log would look like a lost one

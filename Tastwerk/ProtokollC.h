@@ -49,8 +49,8 @@ public:
     QDateTime Startzeit() const { return FStartzeit; }
     QDateTime Endzeit() const { return FEndzeit; }
 
-    // "%s_%s_%s.pro" in the folder, or empty when a part could steer the file
-    // out of the folder or is not allowed in a file name.
+    // "%s_%s_%s.pro" in the folder, or empty when there is no folder or a part could
+    // steer the file out of the folder or is not allowed in a file name.
     static QString Dateiname(const QString &ordner, const QString &benutzer, const QString &bereich,
                              const QString &titel);
     static bool NamensteilGueltig(const QString &teil);

@@ -54,6 +54,9 @@ TEST(Protokoll, FileNameKeepsTitlesAndRefusesWhatLeavesTheFolderOrHides)
     EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p/Tastwerk"), QStringLiteral("lena"), QStringLiteral("Ä"),
                                     QStringLiteral("Ü")),
               QStringLiteral("/p/Tastwerk/lena_Ä_Ü.pro"));
+    // No log folder known: no file at all, never one relative to the working folder.
+    EXPECT_TRUE(
+        TProtokoll::Dateiname(QString(), QStringLiteral("lena"), QStringLiteral("B"), QStringLiteral("T")).isEmpty());
     // Refused on every system: separators, folder references, control characters (C0, DEL, C1).
     const char16_t *ungueltig[] = {u"a/b", u"a\\b", u"..", u".", u"a\tb", u"a\rb", u"a\x7f", u"a\x0085", u"\0"};
     // Titles as teachers write them; Windows alone refuses them in a file name.
