@@ -1,4 +1,4 @@
-// tastwerk-cli inhalt [ORDNER] [--json]
+// tastwerk-cli inhalt [ORDNER] [--mp3 ORDNER] [--json]
 #include "CliCommand.h"
 #include "InhaltPruefung.h"
 
@@ -18,8 +18,9 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QStringList rest = args;
     const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
-    if (rest.size() > 1 || (!rest.isEmpty() && rest.first().startsWith(u'-'))) {
-        err << "Aufruf: tastwerk-cli inhalt [ORDNER] [--json]\n";
+    const std::optional<QString> mp3Wert = OptionWert(rest, QStringLiteral("--mp3"));
+    if (!mp3Wert || rest.size() > 1 || (!rest.isEmpty() && rest.first().startsWith(u'-'))) {
+        err << "Aufruf: tastwerk-cli inhalt [ORDNER] [--mp3 ORDNER] [--json]\n";
         return ExitUsage;
     }
     const QString ordner = rest.isEmpty() ? ProgrammOrdner(QStringLiteral("Trainingstexte")) : rest.first();
@@ -28,7 +29,7 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitFailure;
     }
     const QDir base(ordner);
-    const QString mp3Ordner = ProgrammOrdner(QStringLiteral("Mp3Texte"));
+    const QString mp3Ordner = mp3Wert->isEmpty() ? ProgrammOrdner(QStringLiteral("Mp3Texte")) : *mp3Wert;
 
     QJsonArray kategorien;
     QJsonArray ausgelassen;
@@ -49,11 +50,18 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
         QJsonArray dateien;
         for (int j = 0; j < daten.Count(); ++j) {
             const TDatenRec d = daten.Get(j);
+            QJsonArray mp3Fehlt;
+            for (qsizetype p = 0; p < d.Daten.size(); ++p) {
+                const QString grund = Mp3Grund(d.Daten.at(p), mp3Ordner);
+                if (!grund.isEmpty())
+                    mp3Fehlt.append(QJsonObject{{"Paar", int(p + 1)}, {"Name", d.Daten.at(p).Mp3Name}, {"Grund", grund}});
+            }
             dateien.append(QJsonObject{{"Filename", d.Filename},
                                        {"Titel", d.Titel},
                                        {"OriginalCount", d.OriginalCount},
                                        {"Typ", FileTextTypeName(FileTextType(d.Filename))},
-                                       {"Paare", int(d.Daten.size())}});
+                                       {"Paare", int(d.Daten.size())},
+                                       {"Mp3Fehlt", mp3Fehlt}});
         }
         for (const QString &muster : DatenMuster.split(u' '))
             for (const QString &file : FindMatchingFiles(bereich.Path, muster))
@@ -86,6 +94,9 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
             out << "  " << d["Titel"].toString() << "\n    " << Relativ(base, d["Filename"].toString()) << ": "
                 << d["Paare"].toInt() << " Zeilenpaare, " << d["OriginalCount"].toInt() << " Anschläge, "
                 << d["Typ"].toString() << "\n";
+            for (const QJsonValue &fv : d["Mp3Fehlt"].toArray())
+                out << "    Audiodatei fehlt (Zeilenpaar " << fv.toObject()["Paar"].toInt()
+                    << "): " << fv.toObject()["Grund"].toString() << "\n";
         }
     }
     if (!ausgelassen.isEmpty()) {
@@ -100,14 +111,18 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
 
 const bool registered = CliRegistry::Add({
     QStringLiteral("inhalt"),
-    QStringLiteral("inhalt [ORDNER] [--json]"),
+    QStringLiteral("inhalt [ORDNER] [--mp3 ORDNER] [--json]"),
     QStringLiteral("Trainingsbereiche und -dateien, die Tastwerk anbietet"),
     QStringLiteral("Zeigt, was Tastwerk aus einem Ordner mit Trainingstexten anbietet: die Trainingsbereiche\n"
                    "(*.kat) in der Reihenfolge des Programms und darin die Trainingsdateien (*.txt, *.rtf) mit\n"
-                   "Titel, Zahl der Zeilenpaare, Anschlägen und erkannter Kodierung. Dateien, die Tastwerk\n"
-                   "auslässt, stehen am Ende mit dem Grund.\n\n"
-                   "  ORDNER   Ordner mit den *.kat-Dateien (Vorgabe: Trainingstexte neben dem Programm)\n"
-                   "  --json   Ausgabe als JSON"),
+                   "Titel, Zahl der Zeilenpaare, Anschlägen und erkannter Kodierung. Audiodateien, die\n"
+                   "nicht gefunden werden, stehen bei ihrer Datei; Dateien, die Tastwerk auslässt, stehen\n"
+                   "am Ende, jeweils mit dem Grund. Ordner und Dateien werden wie unter Windows gesucht:\n"
+                   "\\ trennt Ordner, und die Groß- und Kleinschreibung zählt nicht, solange nur ein\n"
+                   "Eintrag passt; \"..\" führt nicht aus dem Ordner hinaus.\n\n"
+                   "  ORDNER         Ordner mit den *.kat-Dateien (Vorgabe: Trainingstexte neben dem Programm)\n"
+                   "  --mp3 ORDNER   Ordner der Audiodateien (Vorgabe: Mp3Texte neben dem Programm)\n"
+                   "  --json         Ausgabe als JSON"),
     Run,
 });
 

@@ -1,6 +1,7 @@
 #include "DateiC.h"
 
 #include "KwTextFile.h"
+#include "PfadC.h"
 #include "ZeilenC.h"
 
 #include <QFileInfo>
@@ -55,6 +56,14 @@ void TDatei::Clear()
     OriginalCount = 0;
 }
 
+QString TDatei::Mp3Pfad(const QString &AName) const
+{
+    if (AName.isEmpty() || FMp3Ordner.isEmpty())
+        return AName;
+    // A name that leads out of the folder plays nothing, even where such a file exists.
+    return PfadAufloesen(FMp3Ordner, AName, TPfadArt::Datei).Pfad;
+}
+
 void TDatei::Load(const QString &AFilename)
 {
     Clear();
@@ -76,9 +85,9 @@ void TDatei::Load(const QString &AFilename)
             if (i % 2 == 1) {
                 rec = TDateiRec();
                 rec.AStimme2S = ExtractVoiceMarker(line) || fileVoice;
-                const QString name = ExtractAudioMarker(line);
+                rec.Mp3Name = ExtractAudioMarker(line);
                 // A line holding only the marker still plays its audio text from the folder.
-                rec.Mp3Filename = name.isEmpty() ? QString() : FMp3Ordner + name;
+                rec.Mp3Filename = Mp3Pfad(rec.Mp3Name);
                 rec.A = line.isEmpty() ? QStringLiteral("-") : line;
             } else {
                 rec.BStimme2S = ExtractVoiceMarker(line) || fileVoice;

@@ -10,6 +10,7 @@ struct TDateiRec
     QString Mp3Filename; // audio text of the pair, or empty
     bool AStimme2S = false;
     bool BStimme2S = false;
+    QString Mp3Name; // the name in the audio marker as written, or empty
 
     bool operator==(const TDateiRec &) const = default;
 };
@@ -33,7 +34,8 @@ public:
     void Clear();
     TDateiListe GetListe() const { return FListe; }
 
-    // Set before Load; a trailing delimiter is added when missing.
+    // Set before Load; a trailing delimiter is added when missing. Marker names are
+    // resolved below it as on Windows (see PfadC.h).
     QString Mp3Ordner() const { return FMp3Ordner; }
     void SetMp3Ordner(const QString &AOrdner);
 
@@ -42,6 +44,8 @@ public:
     int OriginalCount = 0;
 
 private:
+    QString Mp3Pfad(const QString &AName) const;
+
     TDateiListe FListe;
     QString FMp3Ordner;
 };

@@ -152,9 +152,11 @@ template class TTitelListe<TDatenRec>;
 
 // ---------------------------------------------------------------------------------------------
 
-TKatRec ReadKatFile(const QString &AFilename)
+TKatRec ReadKatFile(const QString &AFilename, TPfad *AOrdner)
 {
     TKatRec rec;
+    if (AOrdner)
+        *AOrdner = TPfad();
     if (AFilename.isEmpty() || !QFileInfo::exists(AFilename))
         return rec;
     rec.Filename = AFilename;
@@ -188,12 +190,11 @@ TKatRec ReadKatFile(const QString &AFilename)
     if (rec.Titel.isEmpty() && titelS)
         rec.Titel = QStringLiteral("-");
     if (ordnerS) {
-        // Area files written on Windows name sub-folders with backslashes.
-        ordner.replace(u'\\', u'/');
-        const QString base = QFileInfo(AFilename).absolutePath();
-        const QString path = QDir::cleanPath(base + u'/' + ordner);
-        if (QFileInfo(path).isDir())
-            rec.Path = WithDelimiter(path);
+        const TPfad pfad = PfadAufloesen(QFileInfo(AFilename).absolutePath(), ordner, TPfadArt::Ordner);
+        if (pfad.Status == TPfadStatus::Gefunden)
+            rec.Path = WithDelimiter(pfad.Pfad);
+        if (AOrdner)
+            *AOrdner = pfad;
     }
     return rec;
 }

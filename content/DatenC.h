@@ -1,6 +1,7 @@
 #pragma once
 // Training areas (*.kat files) and the training files of one area, both sorted by title.
 #include "DateiC.h"
+#include "PfadC.h"
 
 #include <QList>
 #include <QString>
@@ -75,8 +76,9 @@ public:
 };
 
 // Reads an area file; an empty record when it does not exist. Path is empty when the
-// named folder does not exist. Raises ETextFileError when the file cannot be read.
-TKatRec ReadKatFile(const QString &AFilename);
+// named folder does not resolve; AOrdner, when given, tells why (left Fehlt with an empty
+// Pfad when there is no "1" line). Raises ETextFileError when the file cannot be read.
+TKatRec ReadKatFile(const QString &AFilename, TPfad *AOrdner = nullptr);
 
 // Lower case in the user's locale, then ä → ae, ö → oe, ü → ue, ß → ss.
 QString MakeSortKey(const QString &ATitel);

@@ -19,6 +19,29 @@ QStringList SpeichernFilter()
             QStringLiteral("UTF-8-Textdokument (*.TXT)"), QStringLiteral("Unicode-Textdokument (*.TXT)")};
 }
 
+int SpeichernEintrag(const QString &filter)
+{
+    const QStringList filter1 = SpeichernFilter();
+    const qsizetype genau = filter1.indexOf(filter);
+    if (genau >= 0)
+        return int(genau) + 1;
+    const QString name = filter.section(QStringLiteral(" ("), 0, 0).trimmed();
+    for (qsizetype i = 0; i < filter1.size(); ++i)
+        if (!name.isEmpty() && filter1.at(i).section(QStringLiteral(" ("), 0, 0) == name)
+            return int(i) + 1;
+    return 0;
+}
+
+TFileTextType SpeichernTyp(int eintrag)
+{
+    return eintrag == 1 ? fttRtf : eintrag == 2 ? fttAnsi : eintrag == 3 ? fttUtf8 : fttUnicode;
+}
+
+QString SpeichernEndung(int eintrag)
+{
+    return eintrag == 1 ? QStringLiteral("rtf") : QStringLiteral("txt");
+}
+
 QString TQtDialoge::Oeffnen(QWidget *owner)
 {
     QFileDialog d(owner, QStringLiteral("Originaltext öffnen"));
@@ -39,10 +62,13 @@ QString TQtDialoge::Speichern(QWidget *owner, const QString &titel, int &eintrag
     d.setFileMode(QFileDialog::AnyFile);
     d.setNameFilters(SpeichernFilter());
     d.selectNameFilter(SpeichernFilter().at(0));
-    d.setDefaultSuffix(QStringLiteral("RTF"));
+    // A name typed without suffix gets the one of the chosen type; a typed suffix stays.
+    d.setDefaultSuffix(SpeichernEndung(1));
+    QObject::connect(&d, &QFileDialog::filterSelected, &d,
+                     [&d](const QString &filter) { d.setDefaultSuffix(SpeichernEndung(SpeichernEintrag(filter))); });
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {};
-    eintrag = int(SpeichernFilter().indexOf(d.selectedNameFilter())) + 1;
+    eintrag = SpeichernEintrag(d.selectedNameFilter());
     return d.selectedFiles().first();
 }
 

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include "KwTextFile.h"
+
 class QWidget;
 
 class IDialoge
@@ -50,3 +52,10 @@ private:
 // Filter entries of the open and save dialogs, in order.
 QStringList OeffnenFilter();
 QStringList SpeichernFilter();
+// The save filter entry (1-based) of a filter text; a dialog that gives back only the name
+// before the patterns is understood too. 0 when no entry fits.
+int SpeichernEintrag(const QString &filter);
+// What a save filter entry writes: RTF, ANSI, UTF-8, and UTF-16 for every other entry.
+TFileTextType SpeichernTyp(int eintrag);
+// The suffix a file saved with that entry gets when the user types none.
+QString SpeichernEndung(int eintrag);

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "KwForeground.h"
 #include "KwRegistry.h"
@@ -49,6 +52,10 @@ bool FeldHatInhalt(const QPlainTextEdit *feld)
             return true;
     return false;
 }
+
+// A U+2029 of the text itself would become a paragraph of the field: it is held as a line
+// separator carrying this property instead and comes back as the character it was.
+constexpr int AbsatzzeichenEigenschaft = QTextFormat::UserProperty + 1;
 
 TRtfFont RtfSchrift(const QFont &f)
 {
@@ -259,7 +266,42 @@ void TForm1::BearbeitenLoeschen()
 
 QString TForm1::FeldText(const QPlainTextEdit *feld)
 {
-    return feld->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    // toPlainText() would turn no-break spaces into spaces and line separators into breaks.
+    const QTextDocument *doc = feld->document();
+    QString text = doc->toRawText();
+    if (!text.contains(QChar::LineSeparator))
+        return text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    text.clear();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b != doc->begin())
+            text += QLatin1String("\r\n");
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            QString stueck = it.fragment().text();
+            if (it.fragment().charFormat().hasProperty(AbsatzzeichenEigenschaft))
+                stueck.replace(QChar::LineSeparator, QChar::ParagraphSeparator);
+            text += stueck;
+        }
+    }
+    return text;
+}
+
+void TForm1::FeldSetzen(QPlainTextEdit *feld, const QString &text)
+{
+    feld->setPlainText(text.contains(QChar::ParagraphSeparator) ? QString() : text);
+    if (!text.contains(QChar::ParagraphSeparator))
+        return;
+    QTextDocument *doc = feld->document();
+    doc->setUndoRedoEnabled(false); // as after setPlainText: nothing to undo
+    QTextCursor c(doc);
+    QTextCharFormat absatz;
+    absatz.setProperty(AbsatzzeichenEigenschaft, true);
+    qsizetype a = 0;
+    for (qsizetype i; (i = text.indexOf(QChar::ParagraphSeparator, a)) >= 0; a = i + 1) {
+        c.insertText(text.mid(a, i - a), QTextCharFormat());
+        c.insertText(QString(QChar::LineSeparator), absatz);
+    }
+    c.insertText(text.mid(a), QTextCharFormat());
+    doc->setUndoRedoEnabled(true);
 }
 
 void TForm1::Button1Click()
@@ -284,7 +326,7 @@ void TForm1::Button1Click()
         QString ergebnis = ZeilenUmwandelnText(FeldText(RichEdit1), *breite, titel, verdoppelnS);
         if (ergebnis.isEmpty())
             return;
-        RichEdit2->setPlainText(ergebnis);
+        FeldSetzen(RichEdit2, ergebnis);
         RichEdit2->setFont(FontDialog1);
         RichEdit2->moveCursor(QTextCursor::Start);
     }
@@ -306,7 +348,7 @@ void TForm1::MenuDateiOeffnenClick()
     }
     {
         TNeuzeichnenAus aus(RichEdit1);
-        RichEdit1->setPlainText(SonderzeichenErsetzen(std::move(text)));
+        FeldSetzen(RichEdit1, SonderzeichenErsetzen(std::move(text)));
         RichEdit1->setFont(FontDialog1);
         RichEdit1->moveCursor(QTextCursor::Start);
     }
@@ -324,9 +366,8 @@ void TForm1::MenuDateiSpeichernClick()
     const QString datei = FDialoge->Speichern(this, titel, eintrag);
     if (datei.isEmpty())
         return;
-    const TFileTextType typ = eintrag == 1 ? fttRtf : eintrag == 2 ? fttAnsi : eintrag == 3 ? fttUtf8 : fttUnicode;
     try {
-        SaveTextToFile(datei, FeldText(feld), typ, RtfSchrift(FontDialog1));
+        SaveTextToFile(datei, FeldText(feld), SpeichernTyp(eintrag), RtfSchrift(FontDialog1));
     } catch (const ETextFileError &e) {
         FDialoge->Fehler(this, e.message());
     }
@@ -338,7 +379,7 @@ void TForm1::MenuAktZeilenwechselClick()
                          QStringLiteral("Sollen alle Zeilenwechsel im Originaltext durch Leerzeichen ersetzt werden?")))
         return;
     TNeuzeichnenAus aus(RichEdit1);
-    RichEdit1->setPlainText(ZeilenwechselEntfernen(FeldText(RichEdit1)));
+    FeldSetzen(RichEdit1, ZeilenwechselEntfernen(FeldText(RichEdit1)));
     RichEdit1->setFont(FontDialog1);
     RichEdit1->moveCursor(QTextCursor::Start);
 }
@@ -391,7 +432,16 @@ bool TForm1::eventFilter(QObject *obj, QEvent *event)
         RichEditEnters(static_cast<QPlainTextEdit *>(obj));
     else if (event->type() == QEvent::FocusOut && (obj == RichEdit1 || obj == RichEdit2))
         UpdateMenus();
-    else if (event->type() == QEvent::MouseButtonRelease && (obj == Label1 || obj == Label2))
+    else if (event->type() == QEvent::KeyPress && (obj == RichEdit1 || obj == RichEdit2)) {
+        // Shift+Enter would put a line separator into the text, which the conversion keeps as a
+        // character; like the soft break of a Windows field it is a line end instead.
+        const auto *taste = static_cast<QKeyEvent *>(event);
+        if ((taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) &&
+            (taste->modifiers() & Qt::ShiftModifier)) {
+            static_cast<QPlainTextEdit *>(obj)->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease && (obj == Label1 || obj == Label2))
         (obj->property("Tag").toInt() == 1 ? RichEdit1 : RichEdit2)->setFocus();
     return QMainWindow::eventFilter(obj, event);
 }

@@ -49,8 +49,10 @@ public:
     // The font of the font dialog, given to both fields.
     QFont FontDialog1;
 
-    // The whole text of a field with CR LF line ends.
+    // The whole text of a field, every character as the field holds it, with CR LF line ends.
     static QString FeldText(const QPlainTextEdit *feld);
+    // Gives a field this text; FeldText gives it back, line ends as CR LF.
+    static void FeldSetzen(QPlainTextEdit *feld, const QString &text);
 
 protected:
     bool event(QEvent *event) override;

@@ -343,7 +343,8 @@ bool TForm1::StartUpdater()
         return true;
     }
     FDienste.Dialoge->Information(
-        QStringLiteral("Das Update wurde erkannt, aber Nachlader.exe wurde im Programmordner nicht gefunden."));
+        QStringLiteral("Das Update wurde erkannt, aber %1 wurde im Programmordner nicht gefunden.")
+            .arg(NachladerProgrammName()));
     return false;
 }
 

@@ -363,3 +363,35 @@ TEST_F(LaufTest, ProgramClosingWhileAnAudioTextPlaysLeavesTheLineUnentered)
 }
 
 } // namespace
+
+namespace {
+
+// A course copied from a Windows machine names its audio texts in other letter case and with
+// backslashes: each line still plays the file as it lies on disk.
+TEST_F(LaufTest, WindowsKursSpieltSeineAudiotexte)
+{
+    const QString kurs = tw::test::sourceDir() + QStringLiteral("/tests/content/fixtures/windows-kurs");
+    Kategorie.Load(kurs + QStringLiteral("/Trainingstexte"), QStringLiteral("*.kat"));
+    ASSERT_EQ(Kategorie.Count(), 2);
+    Daten.Mp3Ordner = kurs + QStringLiteral("/Mp3Texte");
+    QStringList gespielt;
+    for (int k = 0; k < Kategorie.Count(); ++k) {
+        Kategorie.SetAktivNr(k);
+        Daten.Load(Kategorie.Get(k).Path, QStringLiteral("*.txt *.rtf"));
+        for (int d = 0; d < Daten.Count(); ++d) {
+            Daten.SetAktivNr(d);
+            Ausgabe.Ereignisse.clear();
+            Starten();
+            for (int z = 1; z < int(Daten.Get(d).Daten.size()); ++z)
+                Lauf->SetAktivNr(z);
+            for (const QString &e : Ausgabe.Toene())
+                if (e.startsWith(QStringLiteral("mp3:")) && e != QStringLiteral("mp3:!"))
+                    gespielt << e.mid(4).chopped(1);
+        }
+    }
+    const QString mp3 = kurs + QStringLiteral("/Mp3Texte/");
+    EXPECT_EQ(gespielt, (QStringList{mp3 + "grundreihe-01.mp3", mp3 + "worte/GRUESSE.MP3", mp3 + "Strasse.Mp3",
+                                     mp3 + "briefe/OMA.MP3"}));
+}
+
+} // namespace

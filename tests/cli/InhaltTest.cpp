@@ -212,3 +212,91 @@ TEST(CliDatei, ShowsPairsAndFlagsMissingAudio)
     EXPECT_EQ(fehlt.exitCode, 1);
     EXPECT_TRUE(fehlt.err.contains(QStringLiteral("Datei fehlt")));
 }
+
+// A course copied from a Windows machine: CR LF, Windows-1252 and UTF-16 files, a WordPad
+// RTF, folders and audio texts named in other letter case and with backslashes.
+TEST(CliInhalt, WindowsKursWirdVollstaendigGelesen)
+{
+    const QString kurs = tw::test::sourceDir() + QStringLiteral("/tests/content/fixtures/windows-kurs");
+    const QString mp3 = kurs + QStringLiteral("/Mp3Texte");
+    const CliResult r = RunCli({QStringLiteral("inhalt"), kurs + QStringLiteral("/Trainingstexte"),
+                                QStringLiteral("--mp3"), mp3, QStringLiteral("--json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject doc = r.json();
+    EXPECT_TRUE(doc[QStringLiteral("Ausgelassen")].toArray().isEmpty()) << r.out.toStdString();
+    QMap<QString, QString> typen;
+    QStringList bereiche;
+    int paare = 0;
+    for (const QJsonValue &kv : doc[QStringLiteral("Kategorie")].toArray()) {
+        bereiche << kv.toObject()[QStringLiteral("Titel")].toString();
+        for (const QJsonValue &dv : kv.toObject()[QStringLiteral("Daten")].toArray()) {
+            const QJsonObject d = dv.toObject();
+            typen[QFileInfo(d[QStringLiteral("Filename")].toString()).fileName()] = d[QStringLiteral("Typ")].toString();
+            paare += d[QStringLiteral("Paare")].toInt();
+            EXPECT_TRUE(d[QStringLiteral("Mp3Fehlt")].toArray().isEmpty()) << r.out.toStdString();
+        }
+    }
+    EXPECT_EQ(bereiche, (QStringList{"Grundkurs für Einsteiger", "Sätze und Briefe"}));
+    EXPECT_EQ(typen, (QMap<QString, QString>{
+                         {"LEKTION1.TXT", "fttAnsi"}, {"Lektion2.Txt", "fttUnicode"}, {"Brief.RTF", "fttRtf"}}));
+    EXPECT_EQ(paare, 3 + 2 + 2);
+
+    // Every audio text is the file as it lies on disk.
+    QStringList gefunden;
+    for (const QString rel : {"Basis/LEKTION1.TXT", "Basis/Lektion2.Txt", "texte/Briefe/Brief.RTF"}) {
+        const CliResult d = RunCli({QStringLiteral("datei"), kurs + QStringLiteral("/Trainingstexte/") + rel,
+                                    QStringLiteral("--mp3"), mp3, QStringLiteral("--json")});
+        ASSERT_EQ(d.exitCode, 0) << d.err.toStdString();
+        for (const QJsonValue &pv : d.json()[QStringLiteral("Paare")].toArray()) {
+            const QJsonObject p = pv.toObject();
+            EXPECT_FALSE(p[QStringLiteral("Mp3Fehlt")].toBool()) << p[QStringLiteral("Mp3Grund")].toString().toStdString();
+            if (!p[QStringLiteral("Mp3Filename")].toString().isEmpty())
+                gefunden << QDir(mp3).relativeFilePath(p[QStringLiteral("Mp3Filename")].toString());
+        }
+    }
+    EXPECT_EQ(gefunden, (QStringList{"grundreihe-01.mp3", "worte/GRUESSE.MP3", "Strasse.Mp3", "briefe/OMA.MP3"}));
+}
+
+TEST(CliInhalt, NenntMehrdeutigeUndHinausfuehrendeNamen)
+{
+    QTemporaryDir dir;
+    writeFile(dir, QStringLiteral("Kurs/Mp3Texte/satz.mp3"), "ID3");
+    writeFile(dir, QStringLiteral("Kurs/Mp3Texte/SATZ.mp3"), "ID3");
+    writeFile(dir, QStringLiteral("Kurs/geheim.mp3"), "ID3");
+    writeFile(dir, QStringLiteral("Kurs/Trainingstexte/gut.kat"), "0 Gut\r\n1 basis\r\n");
+    writeFile(dir, QStringLiteral("Kurs/Trainingstexte/zwei.kat"), "0 Zwei\r\n1 texte\r\n");
+    writeFile(dir, QStringLiteral("Kurs/Trainingstexte/hinaus.kat"), "0 Hinaus\r\n1 ..\\Mp3Texte\r\n");
+    QDir().mkpath(dir.filePath(QStringLiteral("Kurs/Trainingstexte/Texte")));
+    QDir().mkpath(dir.filePath(QStringLiteral("Kurs/Trainingstexte/TEXTE")));
+    writeFile(dir, QStringLiteral("Kurs/Trainingstexte/Basis/l.txt"),
+              "L\r\nEins {{Satz.MP3}}\r\nEins\r\nZwei {{..\\geheim.mp3}}\r\nZwei\r\nDrei {{satz.mp3}}\r\nDrei\r\n");
+    const QString mp3 = dir.filePath(QStringLiteral("Kurs/Mp3Texte"));
+
+    const CliResult r = RunCli({QStringLiteral("inhalt"), dir.filePath(QStringLiteral("Kurs/Trainingstexte")),
+                                QStringLiteral("--mp3"), mp3});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char *zeile :
+         {"    Audiodatei fehlt (Zeilenpaar 1): \"Satz.MP3\" ist mehrdeutig: \"Satz.MP3\" passt auf \"SATZ.mp3\", "
+          "\"satz.mp3\" (nur Groß- und Kleinschreibung verschieden)\n",
+          "    Audiodatei fehlt (Zeilenpaar 2): \"..\\geheim.mp3\" führt mit \"..\" aus dem Ordner hinaus\n",
+          "  hinaus.kat: Ordner fehlt: \"..\\Mp3Texte\" führt mit \"..\" aus dem Ordner hinaus\n",
+          "  zwei.kat: Ordner fehlt: \"texte\" ist mehrdeutig: \"texte\" passt auf \"TEXTE\", \"Texte\""})
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(zeile))) << zeile << "\n" << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Zeilenpaar 3"))) << "the exact name is taken";
+
+    const CliResult d = RunCli({QStringLiteral("datei"),
+                                dir.filePath(QStringLiteral("Kurs/Trainingstexte/Basis/l.txt")),
+                                QStringLiteral("--mp3"), mp3, QStringLiteral("--json")});
+    ASSERT_EQ(d.exitCode, 0) << d.err.toStdString();
+    const QJsonArray paare = d.json()[QStringLiteral("Paare")].toArray();
+    ASSERT_EQ(paare.size(), 3);
+    EXPECT_TRUE(paare.at(0).toObject()[QStringLiteral("Mp3Fehlt")].toBool());
+    // Leading out of the folder plays nothing, although the file exists.
+    EXPECT_EQ(paare.at(1).toObject()[QStringLiteral("Mp3Filename")].toString(), QString());
+    EXPECT_TRUE(paare.at(1).toObject()[QStringLiteral("Mp3Fehlt")].toBool());
+    EXPECT_EQ(paare.at(2).toObject()[QStringLiteral("Mp3Filename")].toString(), mp3 + QStringLiteral("/satz.mp3"));
+    EXPECT_EQ(RunCli({QStringLiteral("datei"), dir.filePath(QStringLiteral("Kurs/Trainingstexte/Basis/l.txt")),
+                      QStringLiteral("--mp3")})
+                  .exitCode,
+              2);
+}

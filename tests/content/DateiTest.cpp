@@ -15,7 +15,7 @@ const QString Mp3 = QStringLiteral("/prog/Mp3Texte/");
 
 TDateiRec P(const char *a, const char *b, const QString &mp3 = {}, bool a2 = false, bool b2 = false)
 {
-    return TDateiRec{QString::fromUtf8(a), QString::fromUtf8(b), mp3, a2, b2};
+    return TDateiRec{QString::fromUtf8(a), QString::fromUtf8(b), mp3, a2, b2, {}};
 }
 
 struct LoadCase
@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {P("Satz eins", "Satz eins", Mp3 + "satz1.mp3")}},
         LoadCase{"audioNameTrimmed", "T\n{{ a b.mp3 }} Text\nx\n", "T", {P("Text", "x", Mp3 + "a b.mp3")}},
         LoadCase{"audioOnlyLine", "T\n{{+}}{{nur.mp3}}\nx\n", "T", {P("-", "x", Mp3 + "nur.mp3", true)}},
+        LoadCase{"audioWindowsFolderMissing", "T\n{{Unter\\x.mp3}} a\nb\n", "T", {P("a", "b", Mp3 + "Unter/x.mp3")}},
+        LoadCase{"audioOutOfFolderPlaysNothing", "T\n{{..\\x.mp3}} a\nb\n", "T", {P("a", "b")}},
         LoadCase{"bracesReversedStay", "T\n}} text {{\nx\n", "T", {P("}} text {{", "x")}},
         LoadCase{"emptyAudioName", "T\nab{{}}cd\nx\n", "T", {P("abcd", "x")}},
         LoadCase{"audioInBIsText", "T\na\nText {{x.mp3}}\n", "T", {P("a", "Text {{x.mp3}}")}},

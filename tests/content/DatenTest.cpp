@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "DatenC.h"
@@ -133,6 +134,9 @@ TEST(Daten, ReadKatFile)
         {"valueKeepsInnerSpaces", "  0   Titel  mit  Luecken  \n1 Zwei/Drei/\n", "Titel  mit  Luecken",
          base + "Zwei/Drei/"},
         {"backslashFolder", "0 T\n1 Zwei\\Drei\n", "T", base + "Zwei/Drei/"},
+        {"caseAsOnWindows", "0 T\r\n1 zwei\\DREI\r\n", "T", base + "Zwei/Drei/"},
+        {"dotDotInside", "0 T\n1 Zwei\\..\\Basis\n", "T", base + "Basis/"},
+        {"dotDotOutOfTheArea", "0 T\n1 ..\\" + QFileInfo(dir.path()).fileName().toUtf8() + "\\Basis\n", "T", ""},
         {"bareZeroIsTitle", "0\n1 Basis\n", "0", base + "Basis/"},
         {"controlOnlyTitle", "0 \x01\n1 Basis\n", "-", base + "Basis/"},
         {"tabIsNoSeparator", "0\tT\n1 Basis\n", "", base + "Basis/"},

@@ -1,5 +1,6 @@
 // The converter window, offscreen, with scripted dialogs.
 #include "KwRegistry.h"
+#include "KwTextFile.h"
 #include "Haupt.h"
 #include "TestSupport.h"
 
@@ -8,10 +9,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -221,6 +227,162 @@ TEST_F(TastwandlerFenster, SpeichernInVierArten)
     Form.MenuDateiSpeichernClick();
     EXPECT_EQ(Dialoge.SpeichernTitel, "Originaltext speichern unter");
     EXPECT_EQ(Dialoge.Fehlermeldungen.size(), 1);
+}
+
+// No-break spaces, line and paragraph separators are characters of the text, not blanks or breaks.
+TEST_F(TastwandlerFenster, FelderBehaltenJedesZeichen)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral(u"ab\u00A0cd ef\r\ngh\u2028ij\u2029kl\r\n„x“");
+    Dialoge.OeffnenDatei = tw::test::writeFile(dir, "quelle.txt", text.toUtf8());
+    Form.MenuDateiOeffnenClick();
+    const QString gelesen = QStringLiteral(u"ab\u00A0cd ef\r\ngh\u2028ij\u2029kl\r\n\"x\"");
+    EXPECT_EQ(TForm1::FeldText(Form.RichEdit1), gelesen);
+
+    Dialoge.Eingaben = {"5", "T"};
+    Dialoge.Antworten = {false};
+    Form.Button1Click();
+    EXPECT_EQ(TForm1::FeldText(Form.RichEdit2),
+              QStringLiteral(u"T\r\nab\u00A0cd\r\nef\r\ngh\u2028ij\r\n\u2029kl\r\n\"x\"\r\n"));
+
+    Fokus(Form.RichEdit1);
+    Dialoge.SpeichernEintrag = 3;
+    Dialoge.SpeichernDatei = dir.filePath("zurueck.txt");
+    Form.MenuDateiSpeichernClick();
+    EXPECT_EQ(tw::test::readFile(Dialoge.SpeichernDatei), gelesen.toUtf8());
+
+    // Shift+Enter is a line end, as the soft break of a Windows field.
+    Form.RichEdit1->clear();
+    QTest::keyClicks(Form.RichEdit1, "ab");
+    QTest::keyClick(Form.RichEdit1, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(Form.RichEdit1, "cd");
+    EXPECT_EQ(TForm1::FeldText(Form.RichEdit1), QStringLiteral("ab\r\ncd"));
+
+}
+
+// The window and tastwerk-cli umwandeln give the same file for the same input: opened,
+// converted and saved as UTF-8 against the command line, over random texts.
+TEST_F(TastwandlerFenster, GleichWieDieKommandozeile)
+{
+    QTemporaryDir dir;
+    const QStringList teile = {"a", "b", "Wort", " ", "  ", "\t", "\r\n", "\n", "\r", "\v", "\f", "\u0001",
+                               "\u00A0", "\u2028", "\u2029", "ä", "ß", "„", "“", "…", "-", "€"};
+    QRandomGenerator rng(2024);
+    int umgewandelt = 0;
+    for (int n = 0; n < 80; ++n) {
+        QString text;
+        const int laenge = rng.bounded(50);
+        for (int i = 0; i < laenge; ++i)
+            text += teile[rng.bounded(int(teile.size()))];
+        // UTF-8 and UTF-16 files; ANSI where the text fits the code page.
+        QByteArray bytes = text.toUtf8();
+        if (n % 3 == 1)
+            bytes = QByteArray("\xFF\xFE", 2) +
+                    QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        const QString ein = tw::test::writeFile(dir, QStringLiteral("ein%1.txt").arg(n), bytes);
+        const QString breite = QString::number(5 + rng.bounded(10));
+        const QString titel = QStringLiteral(u"T\u00A0%1").arg(n);
+        const bool doppeltS = rng.bounded(2);
+
+        const QString befehlAus = dir.filePath(QStringLiteral("cli%1.txt").arg(n));
+        QProcess cli;
+        QStringList args = {"umwandeln", "--breite", breite, "--titel", titel, "--format", "utf8", ein, befehlAus};
+        if (doppeltS)
+            args.insert(1, "--verdoppeln");
+        cli.start(tw::test::binDir() + "/tastwerk-cli", args);
+        ASSERT_TRUE(cli.waitForFinished(60000));
+
+        Dialoge = TFakeDialoge();
+        Dialoge.OeffnenDatei = ein;
+        Form.MenuDateiOeffnenClick();
+        Dialoge.Eingaben = {breite, titel};
+        Dialoge.Antworten = {doppeltS};
+        Form.Button1Click();
+        if (cli.exitCode() == 1) {
+            EXPECT_TRUE(Form.RichEdit2->document()->isEmpty()) << text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        ++umgewandelt;
+        Fokus(Form.RichEdit2);
+        Dialoge.SpeichernEintrag = 3;
+        Dialoge.SpeichernDatei = dir.filePath(QStringLiteral("fenster%1.txt").arg(n));
+        Form.MenuDateiSpeichernClick();
+        ASSERT_EQ(tw::test::readFile(Dialoge.SpeichernDatei), tw::test::readFile(befehlAus))
+            << text.toStdString() << " breite " << breite.toStdString();
+    }
+    EXPECT_GT(umgewandelt, 60);
+}
+
+// Answers the next file dialog as the user does: chooses the filter entry with the arrow keys
+// in the type list, enters the name and accepts.
+void DateidialogBedienen(int eintrag, const QString &name)
+{
+    auto *warten = new QTimer;
+    QObject::connect(warten, &QTimer::timeout, [=] {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        warten->stop();
+        warten->deleteLater();
+        auto *typ = d->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *feld = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!typ || !feld) {
+            ADD_FAILURE() << "not the dialog the test knows";
+            d->reject();
+            return;
+        }
+        typ->setFocus();
+        for (int i = 1; i < eintrag; ++i)
+            QTest::keyClick(typ, Qt::Key_Down);
+        feld->setText(name);
+        static_cast<QDialog *>(d)->accept(); // as the Save button does
+    });
+    warten->start(20);
+}
+
+// The real save dialog: the type list decides the file type and the suffix of a name typed
+// without one; a suffix the user types stays.
+TEST(TastwandlerSpeichern, DialogWaehltArtUndEndung)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("Titel\r\nGrüße\r\nGrüße\r\n");
+    TFakeAnsager ansager;
+    struct TEchterSpeichernDialog : TFakeDialoge
+    {
+        QString Speichern(QWidget *owner, const QString &titel, int &eintrag) override
+        {
+            return TQtDialoge().Speichern(owner, titel, eintrag);
+        }
+    } dialoge;
+    TForm1 form(&ansager, &dialoge);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.RichEdit2->setPlainText(text);
+    form.RichEdit2->setFocus();
+    QCoreApplication::processEvents();
+    const struct {
+        int eintrag;
+        const char *getippt, *datei;
+        TFileTextType typ;
+    } faelle[] = {
+        {1, "lektion1", "lektion1.rtf", fttRtf},
+        {2, "lektion2", "lektion2.txt", fttAnsi},
+        {3, "lektion3", "lektion3.txt", fttUtf8},
+        {4, "lektion4", "lektion4.txt", fttUnicode},
+        {3, "brief.RTF", "brief.RTF", fttUtf8},
+        {1, "notiz.text", "notiz.text", fttRtf},
+    };
+    for (const auto &f : faelle) {
+        DateidialogBedienen(f.eintrag, dir.filePath(f.getippt));
+        form.MenuDateiSpeichernClick();
+        const QString datei = dir.filePath(f.datei);
+        ASSERT_TRUE(QFileInfo::exists(datei)) << f.getippt;
+        EXPECT_EQ(FileTextType(datei), f.typ) << f.getippt;
+        EXPECT_EQ(LoadTextFromFile(datei), text) << f.getippt;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), std::size(faelle));
 }
 
 TEST_F(TastwandlerFenster, ZeilenumbruecheEntfernen)

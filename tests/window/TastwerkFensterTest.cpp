@@ -261,7 +261,7 @@ TEST_F(TastwerkUpdate, OhneNachladerMeldetSichDerTrainerUndFaehrtFort)
     StartenMitUpdate();
     ASSERT_TRUE(QTest::qWaitFor([this] { return Dialoge.Fragen.size() == 2; }));
     EXPECT_EQ(Dialoge.Infos, QStringList{QStringLiteral(
-                                 "Das Update wurde erkannt, aber Nachlader.exe wurde im Programmordner nicht gefunden.")});
+                                 "Das Update wurde erkannt, aber Nachlader wurde im Programmordner nicht gefunden.")});
     EXPECT_EQ(Dialoge.Fragen.last(), QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?"));
     EXPECT_TRUE(Shell.Runs.isEmpty());
     EXPECT_TRUE(Form->isVisible());
