@@ -72,6 +72,7 @@ void Laden(IRegistryKey &key, IRegistryFenster &f)
     e.KorrekturS = BoolOr(key, QStringLiteral("Korrektur"), true);
     e.ProtokollS = BoolOr(key, QStringLiteral("Protokoll"), false);
     e.BigCursorS = BoolOr(key, QStringLiteral("BigCursor"), true);
+    e.FehlerErklaerenS = BoolOr(key, QStringLiteral("FehlerErklaeren"), true);
 
     const std::optional<qint32> sapi = ReadInt(key, QStringLiteral("Sapi"));
     e.Sapi = sapi && *sapi >= sapiEin && *sapi <= sapiAus ? TSapi(*sapi) : sapiAus;
@@ -145,6 +146,8 @@ void Speichern(IRegistryKey &key, IRegistryFenster &f)
     dw("FontColor", font.Color);
     dw("FontCharSet", font.CharSet);
     dw("FontStyle", font.StyleBits());
+    // Values the trainer added later follow the original ones, so older files keep their order.
+    dw("FehlerErklaeren", e.FehlerErklaerenS);
 }
 
 } // namespace

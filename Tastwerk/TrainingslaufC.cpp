@@ -63,6 +63,7 @@ void TTrainingslauf::ZeilenstatusAnzeigen()
 void TTrainingslauf::SetAktivNr(int n)
 {
     FU.Ausgabe.PlayerStop();
+    FFalscheEingabe = {};
     const bool dateiAktiv = FDaten.AktivNr() >= 0;
     const TDatenRec datei = AktuelleDatei();
     const int zeilen = dateiAktiv ? int(datei.Daten.size()) : 0;

@@ -27,6 +27,7 @@
 
 #include <QChar>
 #include <QString>
+#include <utility>
 
 class IClock;
 class IShell;
@@ -77,6 +78,14 @@ public:
     const QString &SprechenText() const { return FSprechenText; }
     // What the learner has typed in the current line.
     const QString &GeschriebenText() const { return FGeschriebenText; }
+    // The last wrong line as typed, before it was cut back, with the text it was checked
+    // against; taken once (the window explains the mistake), dropped when the line changes.
+    struct TFalscheEingabe
+    {
+        QString Getippt;
+        QString Soll;
+    };
+    TFalscheEingabe FalscheEingabeNehmen() { return std::exchange(FFalscheEingabe, {}); }
     // True only while the area is being closed.
     bool CloseS() const { return FCloseS; }
     // True once the program is closing; timers then do nothing.
@@ -146,6 +155,7 @@ private:
     TDateiRec FZeile; // the current line, taken when it is entered
     QString FSprechenText;
     QString FGeschriebenText;
+    TFalscheEingabe FFalscheEingabe;
     bool FCloseS = false;
     bool FProgrammEndeS = false;
     unsigned FEintritt = 0; // counts line entries, to notice one nested in an audio text

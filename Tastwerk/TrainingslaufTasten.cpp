@@ -92,6 +92,7 @@ void TTrainingslauf::ZeileRichtig()
 void TTrainingslauf::ZeileFalsch(const QString &alt)
 {
     FU.Ausgabe.Ton(sFalsch, true);
+    FFalscheEingabe = {alt, FZeile.B};
     ProtokollSchreiben(ptFalsch, alt);
     SetFehler(FFehler + 1);
     // Only whole correct words are kept; in mUeberschreiben the rest of the

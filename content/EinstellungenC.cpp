@@ -11,6 +11,7 @@ void EinstellungenVorgaben(TEinstellungen &e)
     e.KorrekturS = true;
     e.ProtokollS = false;
     e.BigCursorS = true;
+    e.FehlerErklaerenS = true;
     e.Sapi = sapiAus;
     e.Stimme.clear();
     e.VoiceRate = -1;

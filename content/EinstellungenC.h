@@ -21,6 +21,7 @@ struct TEinstellungen
     bool KorrekturS = false;
     bool ProtokollS = false;
     bool BigCursorS = false;
+    bool FehlerErklaerenS = true; // a wrong line is explained in one sentence
     TSapi Sapi = sapiEin;
     QString Stimme;
     int VoiceRate = 0;

@@ -48,7 +48,7 @@ TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatf
 {
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     for (QCheckBox **cb : {&Cb1ModusUeberschreiben, &Cb8TextVerschwinden, &Cb2Korrektur, &Cb3GrossKlein, &Cb4Cursor,
-                           &Cb5Protokoll, &Cb6Mp3Text, &Cb7SoundsWiedergeben})
+                           &Cb5Protokoll, &Cb6Mp3Text, &Cb9FehlerErklaeren, &Cb7SoundsWiedergeben})
         *cb = new QCheckBox(this);
     Lv1Sounds = NeueListe(this);
     for (int i = 0; i < SoundCount; ++i) {
@@ -132,7 +132,8 @@ TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatf
 
     CaptionZuweisen();
     QWidget *order[] = {Cb1ModusUeberschreiben, Cb8TextVerschwinden, Cb2Korrektur, Cb3GrossKlein, Cb4Cursor,
-                        Cb5Protokoll, Cb6Mp3Text, Cb7SoundsWiedergeben, Lv1Sounds, Rg1SapiGruppe->button(0),
+                        Cb5Protokoll, Cb6Mp3Text, Cb9FehlerErklaeren, Cb7SoundsWiedergeben, Lv1Sounds,
+                        Rg1SapiGruppe->button(0),
                         Rg1SapiGruppe->button(1), Rg1SapiGruppe->button(2), Lv2Stimmen, Le1Volume, Ud1Volume,
                         Le2Rate, Ud2Rate, Btn1Reset, Btn2OK, Btn3Abbrechen};
     for (std::size_t i = 1; i < std::size(order); ++i)
@@ -158,6 +159,7 @@ void TOptionenDlg::CaptionZuweisen()
         {Cb4Cursor, "Text&cursor groß"},
         {Cb5Protokoll, "&Protokollierung"},
         {Cb6Mp3Text, "Audio&texte wiedergeben"},
+        {Cb9FehlerErklaeren, "&Fehler erklären"},
         {Cb7SoundsWiedergeben, "&Sounds wiedergeben"}};
     for (const auto &[cb, text] : checks) {
         cb->setText(QString::fromUtf8(text));
@@ -209,6 +211,7 @@ void TOptionenDlg::SetEinstellungen(const TEinstellungen &e)
     Cb4Cursor->setChecked(e.BigCursorS);
     Cb5Protokoll->setChecked(e.ProtokollS);
     Cb6Mp3Text->setChecked(e.Mp3TextS);
+    Cb9FehlerErklaeren->setChecked(e.FehlerErklaerenS);
     Cb7SoundsWiedergeben->setChecked(e.SoundsWiedergebenS);
     if (QAbstractButton *rb = Rg1SapiGruppe->button(int(e.Sapi)))
         rb->setChecked(true);
@@ -270,6 +273,7 @@ TEinstellungen TOptionenDlg::GetEinstellungen() const
     e.BigCursorS = Cb4Cursor->isChecked();
     e.ProtokollS = Cb5Protokoll->isChecked();
     e.Mp3TextS = Cb6Mp3Text->isChecked();
+    e.FehlerErklaerenS = Cb9FehlerErklaeren->isChecked();
     e.SoundsWiedergebenS = Cb7SoundsWiedergeben->isChecked();
     for (int i = 0; i < SoundCount; ++i)
         e.SoundsArr[std::size_t(i)] = Lv1Sounds->topLevelItem(i)->checkState(0) == Qt::Checked;

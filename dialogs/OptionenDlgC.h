@@ -35,7 +35,7 @@ public:
     TSpeech &Speech() { return *FSpeech; }
 
     QCheckBox *Cb1ModusUeberschreiben, *Cb8TextVerschwinden, *Cb2Korrektur, *Cb3GrossKlein, *Cb4Cursor,
-        *Cb5Protokoll, *Cb6Mp3Text, *Cb7SoundsWiedergeben;
+        *Cb5Protokoll, *Cb6Mp3Text, *Cb9FehlerErklaeren, *Cb7SoundsWiedergeben;
     QTreeWidget *Lv1Sounds;
     QGroupBox *Rg1Sapi;
     QButtonGroup *Rg1SapiGruppe;

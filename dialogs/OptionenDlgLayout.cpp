@@ -42,7 +42,8 @@ void TOptionenDlg::SchalterEinrichten()
         b->setFixedWidth(Breite(b, laengste + QStringLiteral("MM")));
 
     const QList<QCheckBox *> checks{Cb1ModusUeberschreiben, Cb8TextVerschwinden, Cb2Korrektur, Cb3GrossKlein,
-                                    Cb4Cursor, Cb5Protokoll, Cb6Mp3Text, Cb7SoundsWiedergeben};
+                                    Cb4Cursor, Cb5Protokoll, Cb6Mp3Text, Cb9FehlerErklaeren,
+                                    Cb7SoundsWiedergeben};
     int w = 0;
     for (QCheckBox *cb : checks)
         w = std::max(w, Breite(cb, cb->text() + QStringLiteral("MM")));

@@ -11,6 +11,7 @@
 #include "KwSpeech.h"
 #include "KwUpdaterC.h"
 #include "MemoFeld.h"
+#include "TastaturErkundenC.h"
 #include "TolkSRD.h"
 #include "TonAusgabe.h"
 #include "VorlageC.h"

@@ -15,6 +15,9 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
+class TTastaturErkunden;
+class TTastenTabelle;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -72,7 +75,7 @@ public:
         *MenuDateiBeenden;
     QAction *MenuDateiUpdateCheckModus[4];
     QAction *MenuAktBereich, *MenuAktDatei, *MenuAktNeu, *MenuAktWeiter, *MenuAktZurueck,
-        *MenuAktProtokollLesen;
+        *MenuAktProtokollLesen, *MenuAktErkunden;
     QAction *MenuSpracheStoppen, *MenuSpracheTextSprechen, *MenuSpracheGeschriebenesSprechen,
         *MenuSpracheTextBuchstabieren, *MenuSpracheGeschriebenesBuchstabieren, *MenuSpracheAudioWiederholen;
     QAction *MenuAnsSchriftart;
@@ -96,6 +99,14 @@ public:
     void Timer1SprechenTextTimer();
     void Timer1StatusTimer();
     void SpeakText(const QString &AText, bool MerkenS);
+
+    // ---- Exploring the keyboard: every key is named and neither checked nor logged.
+    void MenuAktErkundenClick(); // switches it on or off
+    bool ErkundenAktiv() const { return FErkunden != nullptr; }
+    // Named or ended by the key (the window's key filter calls it while exploring).
+    void ErkundenTaste(QKeyEvent *e);
+    // The last mistake in one sentence, shown in the status line until the learner types on.
+    QString FehlerSatz() const { return FFehlerSatz; }
 
     QString KategorieTitel() const { return FKategorietitel; }
     QString DatenTitel() const;
@@ -198,6 +209,17 @@ private:
     TTrainingFont FTrainingFont;
     THintergrundForm *FHintergrund = nullptr; // the background table, never shown
     QPointer<QWidget> MerkActiveControl;
+    void TitelSetzen();
+    void StatusFeldZeigen(int index);
+    QString FehlerErklaeren(); // shows and returns the sentence about the last wrong line
+    void ErkundenSagen(const QString &text);
+    std::unique_ptr<TTastenTabelle> FTastenTabelle;
+    std::unique_ptr<TTastaturErkunden> FErkunden;
+    std::unique_ptr<QObject> FErkundenFilter;
+    QString FStatusVomLauf[4];
+    QString FFehlerSatz;
+    QString FFehlerGeschrieben; // the typed text the sentence was about
+    int FFehlerZeile = -1;
     bool FErsteAnzeigeS = true;
     bool FGeschlossenS = false;
     int FModalTiefe = 0;

@@ -107,7 +107,24 @@ void TForm1::SchalterEinrichten()
 
 void TForm1::SetStatusFeld(int index, const QString &text)
 {
-    if (index < 0 || index > 3 || StatusFeld[index]->text() == text)
+    if (index < 0 || index > 3)
+        return;
+    FStatusVomLauf[index] = text;
+    StatusFeldZeigen(index);
+}
+
+// The run's text, unless exploring the keyboard or an explained mistake stands in for it.
+void TForm1::StatusFeldZeigen(int index)
+{
+    QString text = FStatusVomLauf[index];
+    if (ErkundenAktiv() && index == 2)
+        text = QStringLiteral("Modus: Tastatur erkunden");
+    else if (ErkundenAktiv() && index == 3)
+        text = QStringLiteral("Esc Esc oder %1=Erkunden beenden")
+                   .arg(MenuAktErkunden->shortcut().toString(QKeySequence::NativeText));
+    else if (index == 3 && !FFehlerSatz.isEmpty())
+        text = FFehlerSatz;
+    if (StatusFeld[index]->text() == text)
         return;
     StatusFeld[index]->setText(text);
     // A screen reader reads the field's name; the name carries the text.
@@ -117,7 +134,16 @@ void TForm1::SetStatusFeld(int index, const QString &text)
 void TForm1::SetKategorieTitel(const QString &titel)
 {
     FKategorietitel = titel.isEmpty() ? QStringLiteral("(KeinBereich)") : titel;
-    const QString caption = QStringLiteral("%1 - %2").arg(FKategorietitel, QString::fromUtf16(ProgrammTitel));
+    TitelSetzen();
+}
+
+void TForm1::TitelSetzen()
+{
+    QString caption = FKategorietitel.isEmpty()
+                          ? QString::fromUtf16(ProgrammTitel)
+                          : QStringLiteral("%1 - %2").arg(FKategorietitel, QString::fromUtf16(ProgrammTitel));
+    if (ErkundenAktiv())
+        caption = QStringLiteral("Tastatur erkunden - ") + caption;
     setWindowTitle(caption);
 }
 

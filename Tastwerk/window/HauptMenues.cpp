@@ -120,6 +120,8 @@ void TForm1::MenuAktAnlegen()
     MenuAkt->addSeparator();
     MenuAktProtokollLesen =
         Eintrag(MenuAkt, QStringLiteral("Protokoll &lesen..."), QKeySequence(Qt::CTRL | Qt::Key_L));
+    MenuAkt->addSeparator();
+    MenuAktErkunden = Eintrag(MenuAkt, QStringLiteral("&Tastatur erkunden"), QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(MenuAkt, &QMenu::aboutToShow, this, &TForm1::MenuAktClick);
     Verbinden(MenuAktBereich, &TForm1::MenuAktClick, [this] { MenuAktBereichClick(); });
     Verbinden(MenuAktDatei, &TForm1::MenuAktClick, [this] { MenuAktDateiClick(); });
@@ -127,6 +129,7 @@ void TForm1::MenuAktAnlegen()
     Verbinden(MenuAktWeiter, &TForm1::MenuAktClick, [this] { FLauf->MenuAktWeiterZurueckClick(1); });
     Verbinden(MenuAktZurueck, &TForm1::MenuAktClick, [this] { FLauf->MenuAktWeiterZurueckClick(2); });
     Verbinden(MenuAktProtokollLesen, &TForm1::MenuAktClick, [this] { FLauf->MenuAktProtokollLesenClick(); });
+    Verbinden(MenuAktErkunden, &TForm1::MenuAktClick, [this] { MenuAktErkundenClick(); });
 }
 
 void TForm1::MenuSpracheAnlegen()

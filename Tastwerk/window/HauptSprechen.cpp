@@ -2,6 +2,7 @@
 #include "Haupt.h"
 
 #include "BuchstabierenC.h"
+#include "FehlerBeschreibungC.h"
 #include "KwSound.h"
 #include "KwSpeech.h"
 #include "MemoFeld.h"
@@ -35,10 +36,33 @@ void TForm1::SetStimme()
 void TForm1::Timer1SprechenTextTimer()
 {
     Timer1SprechenTextT->stop();
-    if (FLauf->ProgrammEndeS() || FLauf->CloseS() || Einst.Sapi != sapiEin)
+    if (FLauf->ProgrammEndeS() || FLauf->CloseS())
+        return;
+    const QString satz = FehlerErklaeren();
+    if (Einst.Sapi != sapiEin)
         return;
     FVorlage->Split(FLauf->SprechenText());
-    SpeakText(FVorlage->GetSprichSlStr(), false);
+    const QString zeile = FVorlage->GetSprichSlStr();
+    if (satz.isEmpty()) {
+        SpeakText(zeile, false);
+        return;
+    }
+    // The sentence first, then the line as always, queued behind it.
+    SpeakText(satz, false);
+    if (FSpeech->TokenNrIndex().Nr >= 0 && !Einst.Stimme.isEmpty() && !zeile.isEmpty())
+        FSpeech->Speak(zeile, false);
+}
+
+QString TForm1::FehlerErklaeren()
+{
+    const TTrainingslauf::TFalscheEingabe falsch = FLauf->FalscheEingabeNehmen();
+    if (!Einst.FehlerErklaerenS || falsch.Getippt.isEmpty())
+        return {};
+    FFehlerSatz = FehlerBeschreiben(falsch.Getippt, falsch.Soll, Einst.GrossKleinS, FVorlage->SpracheCharText());
+    FFehlerZeile = FLauf->AktivNr();
+    FFehlerGeschrieben = FLauf->GeschriebenText();
+    StatusFeldZeigen(3);
+    return FFehlerSatz;
 }
 
 void TForm1::MenuSpracheFunktionenClick(int Tag)
@@ -107,6 +131,9 @@ void TForm1::Timer1StatusTimer()
         return;
     if (QApplication::cursorFlashTime() != 1000)
         FLauf->NewCaret();
+    if (!FFehlerSatz.isEmpty()
+        && (FLauf->AktivNr() != FFehlerZeile || FLauf->GeschriebenText() != FFehlerGeschrieben))
+        FFehlerSatz.clear();
     const auto taste = [](QAction *a) { return a->shortcut().toString(QKeySequence::NativeText); };
     const bool bereich = FLauf->BereichAktiv(), datei = FLauf->DateiAktiv();
     const int nr = FLauf->AktivNr();

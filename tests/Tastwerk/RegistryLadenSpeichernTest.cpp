@@ -172,6 +172,7 @@ TEST(RegistryLaden, UnusualValues)
              EXPECT_FALSE(f.Font.Italic || f.Font.StrikeOut);
          }},
         {"FontStyle -1", {Dw("FontStyle", 0xFFFFFFFF)}, [](auto &f) { EXPECT_EQ(f.Font.StyleBits(), 0u); }},
+        {"FehlerErklaeren 0", {Dw("FehlerErklaeren", 0)}, [](auto &f) { EXPECT_FALSE(f.E.FehlerErklaerenS); }},
         {"FontName empty", {Sz("FontName", ""), Dw("FontSize", 20)}, [](auto &f) {
              EXPECT_EQ(f.Font.Name, QStringLiteral("Arial"));
              EXPECT_EQ(f.Font.Size, 20);
@@ -245,7 +246,7 @@ TEST(RegistrySpeichern, WritesEveryValueInOrder)
                                       "TextVerschwinden", "SoundsWiedergeben", "Sounds", "Mp3Text", "GrossKlein",
                                       "Korrektur", "Protokoll", "BigCursor", "Sapi", "Stimme", "VoiceRate",
                                       "VoiceVolume", "HintColor", "FontName", "FontSize", "FontColor", "FontCharSet",
-                                      "FontStyle"}));
+                                      "FontStyle", "FehlerErklaeren"}));
     for (const TRegValue &v : k.Values()) {
         const bool text = v.Name == u"KategorieFilename" || v.Name == u"DatenFilename" || v.Name == u"Sounds" ||
                           v.Name == u"Stimme" || v.Name == u"FontName";
@@ -260,6 +261,7 @@ TEST(RegistrySpeichern, WritesEveryValueInOrder)
     EXPECT_EQ(k.Find("VoiceRate")->DWord, 0xFFFFFFFFu);
     EXPECT_EQ(k.Find("KategorieFilename")->Text, QString());
     EXPECT_EQ(k.Find("HintColor")->DWord, 4u);
+    EXPECT_EQ(k.Find("FehlerErklaeren")->DWord, 1u);
 }
 
 TEST(RegistrySpeichern, MinimizedSavesNormalAndSizesStayInTheLimits)

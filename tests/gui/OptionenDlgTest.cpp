@@ -268,7 +268,7 @@ TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)
     TOptionenDlg &dlg = Open(Beispiel(), stil);
     const QList<QWidget *> expected{dlg.Cb1ModusUeberschreiben, dlg.Cb8TextVerschwinden, dlg.Cb2Korrektur,
                                     dlg.Cb3GrossKlein, dlg.Cb4Cursor, dlg.Cb5Protokoll, dlg.Cb6Mp3Text,
-                                    dlg.Cb7SoundsWiedergeben, dlg.Lv1Sounds, dlg.Rg1SapiGruppe->button(1),
+                                    dlg.Cb9FehlerErklaeren, dlg.Cb7SoundsWiedergeben, dlg.Lv1Sounds, dlg.Rg1SapiGruppe->button(1),
                                     dlg.Lv2Stimmen, dlg.Le1Volume, dlg.Ud1Volume, dlg.Le2Rate, dlg.Ud2Rate,
                                     dlg.Btn1Reset, dlg.Btn2OK, dlg.Btn3Abbrechen, dlg.Cb1ModusUeberschreiben};
     QList<QWidget *> seen{QApplication::focusWidget()};
@@ -282,8 +282,9 @@ TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)
     EXPECT_FALSE(names.contains(QString())) << names.join('|').toStdString();
     EXPECT_EQ(names.mid(0, 3), (QStringList{"Vorlage überschreiben", "Verstecke Vorlage beim Nachtippen",
                                             "Korrekturmöglichkeit"}));
-    EXPECT_EQ(names.at(11), "Lautstärke (5-100):");
-    EXPECT_EQ(names.at(13), "Geschwindigkeit (-10-+10):");
+    EXPECT_EQ(names.at(7), "Fehler erklären");
+    EXPECT_EQ(names.at(12), "Lautstärke (5-100):");
+    EXPECT_EQ(names.at(14), "Geschwindigkeit (-10-+10):");
 
     EXPECT_EQ(dlg.width(), 950);
     EXPECT_EQ(dlg.Cb1ModusUeberschreiben->pos(), QPoint(10, 10));

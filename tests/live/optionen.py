@@ -21,6 +21,7 @@ ORDER = [
     ("Textcursor groß", None),
     ("Protokollierung", None),
     ("Audiotexte wiedergeben", None),
+    ("Fehler erklären", None),
     ("Sounds wiedergeben", None),
     ("Sounds", None),
     (GROUP + "/Ein", None),

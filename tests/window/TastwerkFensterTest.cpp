@@ -955,3 +955,76 @@ TEST_F(TastwerkFenster, VorlageMitTastaturCursorLesen)
     EXPECT_EQ(Form->Memo2->toPlainText(), QStringLiteral("D"));
     EXPECT_EQ(vorlage->toPlainText(), QStringLiteral("Der Hund bellt"));
 }
+
+TEST_F(TastwerkFenster, FalscheZeileWirdInEinemSatzErklaert)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    Form->Einst.Stimme = QStringLiteral("Anna");
+    Form->Einst.Sapi = sapiEin;
+    Form->SetStimme();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Memo2->setFocus();
+    Tippe(QStringLiteral("fjj"));
+    Stimmen.Log.clear();
+    Tippe(QStringLiteral("\r"));
+    const QString satz = QStringLiteral("Statt f hast du j getippt.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stimmen.Log.join(u'|').contains(QStringLiteral("fjf")); }, 3000));
+    const QString log = Stimmen.Log.join(u'|');
+    ASSERT_TRUE(log.contains(satz)) << log.toStdString();
+    EXPECT_LT(log.indexOf(satz), log.indexOf(QStringLiteral("fjf"))) << "the sentence comes before the line";
+    EXPECT_EQ(Status(3), satz);
+    // Typing on brings the key hints back.
+    Tippe(QStringLiteral("f"));
+    Form->Timer1StatusTimer();
+    EXPECT_EQ(Status(3), QStringLiteral("Strg+Rechts=Überspringen"));
+
+    // Switched off in the options: the line alone, as before.
+    Form->Einst.FehlerErklaerenS = false;
+    Tippe(QStringLiteral("j"));
+    Stimmen.Log.clear();
+    Tippe(QStringLiteral("\r"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Stimmen.Log.join(u'|').contains(QStringLiteral("fjf")); }, 3000));
+    EXPECT_FALSE(Stimmen.Log.join(u'|').contains(QStringLiteral("getippt"))) << Stimmen.Log.join(u'|').toStdString();
+}
+
+TEST_F(TastwerkFenster, TastaturErkundenSagtJedeTasteUndPrueftNichts)
+{
+    QFile tabelle(QStringLiteral(TW_SOURCE_DIR "/data/Config/Tastatur-de.txt"));
+    ASSERT_TRUE(tabelle.open(QIODevice::ReadOnly));
+    tw::test::writeFile(Dir, QStringLiteral("prog/Config/Tastatur-de.txt"), tabelle.readAll());
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    Form->Einst.Stimme = QStringLiteral("Anna");
+    Form->Einst.Sapi = sapiEin;
+    Form->SetStimme();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Memo2->setFocus();
+    const QString titel = Form->windowTitle();
+
+    Strg(Qt::Key_T);
+    ASSERT_TRUE(Form->ErkundenAktiv());
+    EXPECT_TRUE(Form->windowTitle().startsWith(QStringLiteral("Tastatur erkunden - ")));
+    EXPECT_EQ(Status(2), QStringLiteral("Modus: Tastatur erkunden"));
+    Stimmen.Log.clear();
+    Tippe(QStringLiteral("f"));
+    EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("f: linker Zeigefinger, Grundreihe, mit Tastmarke")))
+        << Stimmen.Log.join(u'|').toStdString();
+    Strg(Qt::Key_Right); // named, not skipped
+    EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("Steuerung plus Pfeil rechts")));
+    EXPECT_EQ(Form->Lauf().AktivNr(), 0);
+    Tippe(QStringLiteral("\r"));
+    EXPECT_TRUE(Form->Lauf().GeschriebenText().isEmpty()) << "nothing is checked";
+    EXPECT_EQ(Status(1), QStringLiteral("Fehler: 0"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(Form->ErkundenAktiv()) << "one Escape is named";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(Form->ErkundenAktiv());
+    EXPECT_EQ(Form->windowTitle(), titel);
+    EXPECT_EQ(Status(2), QStringLiteral("Modus: Überschreiben"));
+    Tippe(QStringLiteral("f"));
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("f")) << "typing is checked again";
+}
