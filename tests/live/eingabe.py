@@ -11,6 +11,7 @@ import sys
 import pyatspi
 
 import a11y
+from spoken import SpeechLog
 from a11y import (Failed, caret, check, dialog, field, find, focus_main, focus_x_window, has, keys, main_frame,
                   problems, screenshot, status, text_of, wait_for, wait_status, wait_text, xdo)
 
@@ -168,6 +169,8 @@ def scenario():
     wait_status(r"Fehler: 0")
     wait_text("Vorlage", LINES[1])
 
+    explore_keyboard()
+
     # Line 2 wrong in its last letter (è for ê), then mended.
     focus_main()
     wrong = LINES[1][:-1] + "è"
@@ -208,10 +211,42 @@ def scenario():
     check(f"Getippt: {wrong}" in saved, f"the log file lacks the typed line: {saved!r}")
 
 
+def explore_keyboard():
+    """Ctrl+T: each key is named with its finger through the speech service, dead keys too, and
+    nothing reaches the input field; two Escapes end it."""
+    path = os.environ.get("TW_SPEECH_LOG")
+    if not path or not os.path.exists(path):
+        check(os.environ.get("CI") != "true", "no private speech service (scripts/with-services.sh)")
+        print("SKIPPED: exploring the keyboard, no private speech service")
+        return
+    speech = SpeechLog(path)
+    mark = speech.mark()
+    focus_main()
+    keys("ctrl+t")
+    wait_status(r"Modus: Tastatur erkunden")
+    # Each key is waited for before the next, so that no announcement cuts off the one before.
+    # (Dead keys are named by the same table; xdotool reaches them here only through AltGr.)
+    for key, said in (("f", "f: linker Zeigefinger, Grundreihe, mit Tastmarke"),
+                      ("Shift_R", "Umschalt rechts: rechter kleiner Finger")):
+        keys(key)
+        try:
+            wait_for(f"{key} named", lambda: any(said in t for t in speech.queued_since(mark)), 20.0)
+        except Failed:
+            check(False, f"{key}: heard only {speech.queued_since(mark)!r}")
+    check(text_of(field("Eingabe")) == "", f"exploring wrote {text_of(field('Eingabe'))!r} into the input field")
+    keys("Escape")
+    keys("Escape")
+    wait_status(r"Modus: Nachtippen")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                     "org.a11y.Bus.GetAddress"], check=True, capture_output=True)
+    # A screen reader runs: exploring the keyboard speaks through it.
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                    "string:ScreenReaderEnabled", "variant:boolean:true"], check=True, capture_output=True)
     home = os.environ["HOME"]
     exe = program_folder(home)
     settings(os.environ["XDG_CONFIG_HOME"])
