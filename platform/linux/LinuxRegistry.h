@@ -24,7 +24,7 @@
 class TLinuxRegistry : public IRegistry
 {
 public:
-    static constexpr qint64 MaxKeyFileSize = 1024 * 1024;
+    static constexpr qint64 MaxKeyFileSize = 256 * 1024;
 
     explicit TLinuxRegistry(const QString &rootDir = DefaultRoot());
     static QString DefaultRoot();
