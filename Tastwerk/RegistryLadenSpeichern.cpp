@@ -26,11 +26,14 @@ bool BoolOr(const IRegistryKey &key, const QString &name, bool fallback)
     return v ? *v != 0 : fallback;
 }
 
-int Limit(int value, int minimum, int maximum)
+// Window limits first, then the work area, which the window's minimum never exceeds.
+int Limit(int value, int minimum, int maximum, int workArea)
 {
     value = std::max(value, minimum);
     if (maximum > 0)
         value = std::min(value, maximum);
+    if (workArea > 0)
+        value = std::min(value, std::max(workArea, minimum));
     return value;
 }
 
@@ -41,10 +44,10 @@ void Laden(IRegistryKey &key, IRegistryFenster &f)
         state = *v == 0 ? wsNormal : wsMaximized;
     const std::optional<qint32> height = ReadInt(key, QStringLiteral("Height"));
     if (height && *height > 100)
-        f.SetHeight(Limit(*height, f.MinHeight(), f.MaxHeight()));
+        f.SetHeight(Limit(*height, f.MinHeight(), f.MaxHeight(), f.WorkAreaHeight()));
     const std::optional<qint32> width = ReadInt(key, QStringLiteral("Width"));
     if (width && *width > 100)
-        f.SetWidth(Limit(*width, f.MinWidth(), f.MaxWidth()));
+        f.SetWidth(Limit(*width, f.MinWidth(), f.MaxWidth(), f.WorkAreaWidth()));
     f.SetWindowState(state);
 
     const int kat = f.KategorieFindFilename(key.ReadString(QStringLiteral("KategorieFilename")).value_or(QString()));
@@ -77,16 +80,18 @@ void Laden(IRegistryKey &key, IRegistryFenster &f)
     const std::optional<qint32> sapi = ReadInt(key, QStringLiteral("Sapi"));
     e.Sapi = sapi && *sapi >= sapiEin && *sapi <= sapiAus ? TSapi(*sapi) : sapiAus;
     e.Stimme = key.ReadString(QStringLiteral("Stimme")).value_or(QString());
-    e.VoiceRate = IntOr(key, QStringLiteral("VoiceRate"), -1);
-    e.VoiceVolume = IntOr(key, QStringLiteral("VoiceVolume"), 100);
+    e.VoiceRate = std::clamp(IntOr(key, QStringLiteral("VoiceRate"), -1), MinVoiceRate, MaxVoiceRate);
+    e.VoiceVolume = std::clamp(IntOr(key, QStringLiteral("VoiceVolume"), 100), MinVoiceVolume, MaxVoiceVolume);
 
     TTrainingFont font;
     font.Name = key.ReadString(QStringLiteral("FontName")).value_or(QString());
     if (font.Name.isEmpty())
         font.Name = QStringLiteral("Arial");
-    font.Size = IntOr(key, QStringLiteral("FontSize"), 12);
+    font.Size = std::clamp(IntOr(key, QStringLiteral("FontSize"), 12), MinFontSize, MaxFontSize);
     font.Color = key.ReadDWord(QStringLiteral("FontColor")).value_or(TTrainingFont::clWindowText);
     font.CharSet = IntOr(key, QStringLiteral("FontCharSet"), 0);
+    if (font.CharSet < 0 || font.CharSet > 255) // one byte
+        font.CharSet = 0;
     const std::optional<quint32> style = key.ReadDWord(QStringLiteral("FontStyle"));
     font.SetStyleBits(style && *style != 0xFFFFFFFFu ? *style : 0);
     f.SetTrainingFont(font);
@@ -111,14 +116,16 @@ void Speichern(IRegistryKey &key, IRegistryFenster &f)
         width = normalWidth;
         height = normalHeight;
     }
-    width = Limit(width, f.MinWidth(), f.MaxWidth());
-    height = Limit(height, f.MinHeight(), f.MaxHeight());
+    width = Limit(width, f.MinWidth(), f.MaxWidth(), f.WorkAreaWidth());
+    height = Limit(height, f.MinHeight(), f.MaxHeight(), f.WorkAreaHeight());
 
     const TEinstellungen &e = f.Einstellungen();
     QString sounds;
     for (bool on : e.SoundsArr)
         sounds += on ? u'1' : u'0';
     const TTrainingFont font = f.TrainingFont();
+    // One atomic write for the whole save.
+    TRegistryUpdate update(key);
     const auto dw = [&](const char *name, qint64 v) { key.WriteDWord(QLatin1String(name), quint32(v)); };
     const auto str = [&](const char *name, const QString &v) { key.WriteString(QLatin1String(name), v); };
 
@@ -138,11 +145,11 @@ void Speichern(IRegistryKey &key, IRegistryFenster &f)
     dw("BigCursor", e.BigCursorS);
     dw("Sapi", e.Sapi);
     str("Stimme", e.Stimme);
-    dw("VoiceRate", e.VoiceRate);
-    dw("VoiceVolume", e.VoiceVolume);
+    dw("VoiceRate", std::clamp(e.VoiceRate, MinVoiceRate, MaxVoiceRate));
+    dw("VoiceVolume", std::clamp(e.VoiceVolume, MinVoiceVolume, MaxVoiceVolume));
     dw("HintColor", f.HintergrundNr());
     str("FontName", font.Name);
-    dw("FontSize", font.Size);
+    dw("FontSize", std::clamp(font.Size, MinFontSize, MaxFontSize));
     dw("FontColor", font.Color);
     dw("FontCharSet", font.CharSet);
     dw("FontStyle", font.StyleBits());

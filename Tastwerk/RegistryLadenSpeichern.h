@@ -25,6 +25,9 @@ public:
     virtual int MinHeight() const = 0;
     virtual int MaxWidth() const = 0; // 0: no limit
     virtual int MaxHeight() const = 0;
+    // Size of the work area of the window's monitor; 0 when unknown.
+    virtual int WorkAreaWidth() const = 0;
+    virtual int WorkAreaHeight() const = 0;
 
     virtual int KategorieFindFilename(const QString &filename) const = 0; // -1: not found
     virtual int KategorieAktivNr() const = 0;
@@ -52,6 +55,13 @@ public:
 
 extern const QString RegistrySettingsKey; // "\Software\Tastwerk"
 
+// The ranges the window can use; stored numbers outside them are brought inside when
+// loading and never saved.
+constexpr int MinFontSize = 5, MaxFontSize = 35;
+constexpr int MinVoiceRate = -10, MaxVoiceRate = 10;
+constexpr int MinVoiceVolume = 5, MaxVoiceVolume = 100;
+
 // LadenS true loads, false saves. Registry failures are absorbed: nothing is loaded or
 // saved then. Values of another type, or numbers outside an enumeration, count as missing.
+// A save is one change of the key: after a crash either all its values are there or none.
 void RegistryLadenSpeichern(IRegistry &registry, IRegistryFenster &fenster, bool LadenS);

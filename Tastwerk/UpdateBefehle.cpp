@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "KwTextFile.h"
 
 QString NachladerProgrammName()
@@ -41,13 +46,29 @@ QString UpdaterConfigText(const TUpdaterConfig &config)
 
 bool UpdaterConfigSchreiben(const QString &tempFolder, const TUpdaterConfig &config, QString &configFilename)
 {
+    // The temporary folder may be shared with other users: a fixed name there could be a
+    // link planted by someone else. A new file under a unique name (O_EXCL, mode 0600)
+    // cannot be.
     configFilename = QDir(tempFolder).filePath(QStringLiteral("Tastwerk.cfg"));
-    try {
-        if (QFile::exists(configFilename))
-            QFile::setPermissions(configFilename, QFile::ReadOwner | QFile::WriteOwner);
-        SaveTextToFile(configFilename, UpdaterConfigText(config), fttAnsi);
-    } catch (const ETextFileError &) {
+    QByteArray name = QFile::encodeName(QDir(tempFolder).filePath(QStringLiteral("Tastwerk-XXXXXX.cfg")));
+    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QByteArray bytes = EncodeAnsi(UpdaterConfigText(config));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    const bool ok = ::close(fd) == 0 && done == bytes.size();
+    if (!ok) {
+        ::unlink(name.constData());
         return false;
     }
+    configFilename = QFile::decodeName(name);
     return true;
 }

@@ -5,6 +5,10 @@
 
 #include "KwVersion.h"
 
+// The first question waits for the update check at most this long after the check began;
+// a check that takes longer goes on in the background and asks nothing.
+constexpr int UpdateStartWartezeitMs = 3000;
+
 // Name of the updater program beside the trainer.
 QString NachladerProgrammName();
 
@@ -22,9 +26,10 @@ struct TUpdaterConfig
     QString Schriftname;
 };
 
-// The five CR LF lines of "Tastwerk.cfg".
+// The five CR LF lines of the configuration file.
 QString UpdaterConfigText(const TUpdaterConfig &config);
 
-// Writes "Tastwerk.cfg" into tempFolder as ANSI, replacing an existing (even read-only) file.
-// Returns the full file name in configFilename; false when the file could not be written.
+// Writes the configuration as ANSI into a new file "Tastwerk-<unique>.cfg" in tempFolder,
+// readable by its owner only. Returns its full name in configFilename (on failure the
+// name "Tastwerk.cfg" in that folder, for the message); false when it could not be written.
 bool UpdaterConfigSchreiben(const QString &tempFolder, const TUpdaterConfig &config, QString &configFilename);

@@ -276,6 +276,8 @@ bool ClaimProgramInstance(ISingleInstance &instance, IWindowSystem &windows, IRe
 {
     if (instance.Claim(names.MutexName))
         return true;
+    if (!instance.ClaimError().isEmpty())
+        return false; // no instance runs that could be asked
     if (FindWindowByTitleEnd(windows, names.TitleText) != 0)
         WriteRegistrySettings(registry, names.AppName, TRegistrySettings::rsSetFocus(QString()));
     return false;

@@ -107,6 +107,7 @@ bool ForceForegroundWindow(IWindowSystem &windows, TWindowHandle window);
 
 // The start of each program: true for the first instance, which goes on starting.
 // A second start asks the running instance to come to the front (when its window can
-// be found) and gets false: it ends at once, without a window.
+// be found) and gets false: it ends at once, without a window. False with
+// instance.ClaimError() set: the lock could not be taken at all.
 bool ClaimProgramInstance(ISingleInstance &instance, IWindowSystem &windows, IRegistry &registry,
                           const TProgramNames &names);

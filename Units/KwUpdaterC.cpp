@@ -9,6 +9,11 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QThread>
+#include <QTimer>
+
+#include <netdb.h>
+#include <sys/socket.h>
+#include <thread>
 
 #include "IClock.h"
 #include "TwBuildConfig.h"
@@ -135,6 +140,10 @@ void TUpdater::CheckForUpdates()
     }
     FChecking.store(true);
     SetFinished(false);
+    {
+        std::lock_guard lock(FEventMutex);
+        FCheckStarted.start();
+    }
     FThread = QThread::create([this] { RunCheck(); });
     if (!FThread) {
         QMutexLocker lock(&FCriticalSection);
@@ -161,6 +170,18 @@ void TUpdater::WaitFor()
     }
 }
 
+bool TUpdater::WaitFor(int maxMs)
+{
+    {
+        std::unique_lock lock(FEventMutex);
+        const qint64 left = FThreadFinished ? 0 : qMax<qint64>(0, maxMs - FCheckStarted.elapsed());
+        if (!FEventCond.wait_for(lock, std::chrono::milliseconds(left), [this] { return FThreadFinished; }))
+            return false;
+    }
+    WaitFor();
+    return true;
+}
+
 void TUpdater::Shutdown()
 {
     FStopRequested.store(true);
@@ -169,9 +190,33 @@ void TUpdater::Shutdown()
 
 namespace {
 
+bool SystemResolver(const QString &host)
+{
+    const QByteArray name = QUrl::toAce(host);
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *result = nullptr;
+    const bool known = !name.isEmpty() && ::getaddrinfo(name.constData(), nullptr, &hints, &result) == 0;
+    if (result)
+        ::freeaddrinfo(result);
+    return known;
+}
+
+} // namespace
+
+bool TUpdater::GivingUp()
+{
+    if (FStopRequested.load())
+        return true;
+    std::lock_guard lock(FEventMutex);
+    return FCheckStarted.hasExpired(FDeadlineMs);
+}
+
 // A name no name server knows cannot answer; failing here, before the TLS stack is loaded, saves
 // an offline start several MB. Behind a proxy the proxy resolves the name, so nothing is decided.
-bool HostErreichbar(const QUrl &url)
+// The lookup itself cannot be interrupted: it runs on a thread of its own, which is left to
+// finish by itself when the check gives up first.
+bool TUpdater::HostErreichbar(const QUrl &url)
 {
     const QList<QNetworkProxy> proxies = QNetworkProxyFactory::usesSystemConfiguration()
                                               ? QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))
@@ -179,10 +224,30 @@ bool HostErreichbar(const QUrl &url)
     for (const QNetworkProxy &proxy : proxies)
         if (proxy.type() != QNetworkProxy::NoProxy)
             return true;
-    return QHostInfo::fromName(url.host()).error() == QHostInfo::NoError;
-}
 
-} // namespace
+    struct TLookup
+    {
+        std::mutex Mutex;
+        std::condition_variable Done;
+        bool Answered = false;
+        bool Known = false;
+    };
+    const auto lookup = std::make_shared<TLookup>();
+    std::thread([lookup, resolver = FResolver ? FResolver : TResolver(SystemResolver), host = url.host()] {
+        const bool known = resolver(host);
+        std::lock_guard lock(lookup->Mutex);
+        lookup->Answered = true;
+        lookup->Known = known;
+        lookup->Done.notify_all();
+    }).detach();
+    std::unique_lock lock(lookup->Mutex);
+    while (!lookup->Answered) {
+        if (GivingUp())
+            return false;
+        lookup->Done.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    return lookup->Known;
+}
 
 bool TUpdater::Fetch(QByteArray &body)
 {
@@ -190,7 +255,7 @@ bool TUpdater::Fetch(QByteArray &body)
     // Only HTTPS with certificate and host-name checks; never plain HTTP.
     if (!url.isValid() || url.scheme() != u"https")
         return false;
-    if (!HostErreichbar(url))
+    if (!HostErreichbar(url) || GivingUp())
         return false;
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
@@ -204,16 +269,37 @@ bool TUpdater::Fetch(QByteArray &body)
     request.setSslConfiguration(ssl);
 
     QNetworkReply *reply = manager.get(request);
+    reply->setReadBufferSize(MaxVersionFileSize + 1);
+    // The transfer time-out only limits the time without progress: a server sending a byte
+    // now and then would keep it going for ever, so the whole check has a deadline too.
+    bool givenUp = false;
+    bool tooLarge = false;
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        body += reply->readAll();
+        if (body.size() > MaxVersionFileSize) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, reply, [&] {
+        if (GivingUp()) {
+            givenUp = true;
+            reply->abort();
+        }
+    });
+    watch.start(50);
     if (!reply->isFinished())
         loop.exec();
+    watch.stop();
     // A server's answer counts whatever its status; a failed connection does not.
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (reply->isOpen())
-        body = reply->readAll();
+    if (reply->isOpen() && !tooLarge && !givenUp)
+        body += reply->readAll();
     delete reply;
-    return answered;
+    return answered && !tooLarge && !givenUp && body.size() <= MaxVersionFileSize;
 }
 
 void TUpdater::Evaluate(const QByteArray &body, bool &successful)

@@ -1,6 +1,7 @@
 #pragma once
 // Background check whether the update server offers a newer version of the program.
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -51,6 +52,11 @@ public:
     void CheckForUpdatesAtStartup();
     void CheckForUpdates();
     void WaitFor();
+    // Waits until the check ends, but no longer than maxMs after the check began; true
+    // when no check runs any more.
+    bool WaitFor(int maxMs);
+    // Ends a running check (it gives up within about 50 ms, even while the name of the
+    // server is still being looked up) and starts no more.
     void Shutdown();
 
     bool Checking() const { return FChecking.load(); }
@@ -70,6 +76,16 @@ public:
     void SetCaCertificates(const QList<QSslCertificate> &certificates) { FCaCertificates = certificates; }
     // Time without progress after which a fetch gives up; 5000 ms unless a test shortens it.
     void SetTimeoutMs(int ms) { FTimeoutMs = ms; }
+    // Time after which a check gives up however much progress it makes, name lookup
+    // included; 20000 ms unless a test shortens it.
+    void SetDeadlineMs(int ms) { FDeadlineMs = ms; }
+    // Looks up a host name, true when it is known. It runs on a thread of its own that
+    // is left behind when it does not answer in time.
+    using TResolver = std::function<bool(const QString &host)>;
+    void SetResolver(TResolver resolver) { FResolver = std::move(resolver); }
+
+    // A version file larger than this is not read.
+    static constexpr qint64 MaxVersionFileSize = 64 * 1024;
 
 signals:
     void Notify(int message, qintptr wParam, qintptr lParam);
@@ -77,6 +93,8 @@ signals:
 private:
     void RunCheck();
     bool Fetch(QByteArray &body);
+    bool HostErreichbar(const QUrl &url);
+    bool GivingUp();
     void Evaluate(const QByteArray &body, bool &successful);
     void SetFinished(bool finished);
     void LoadRegistrySettings();
@@ -110,4 +128,7 @@ private:
     const IClock &FClock;
     QList<QSslCertificate> FCaCertificates;
     int FTimeoutMs = 5000;
+    int FDeadlineMs = 20000;
+    TResolver FResolver;
+    QElapsedTimer FCheckStarted; // guarded by FEventMutex
 };

@@ -126,6 +126,7 @@ void TUpdater::SaveRegistrySettings(TUpdateCheckMode mode, const QString &lastSu
     const std::unique_ptr<IRegistryKey> key = FRegistry->OpenKey(FStorageLocation, true);
     if (!key)
         return;
+    TRegistryUpdate update(*key);
     key->WriteDWord(RegCheckMode, quint32(mode));
     key->WriteString(RegLastCheck, lastSuccessfulCheck);
 }

@@ -26,6 +26,35 @@ public:
     virtual bool DeleteValue(const QString &name) = 0;
     // False when the key cannot be read.
     virtual bool ValueNames(QStringList &names) const = 0;
+
+    // Writes and deletions between BeginUpdate and EndUpdate reach the store together, as
+    // one change that is either wholly there or not at all; while the update is open they
+    // report only whether they are valid. EndUpdate is false when the change was not stored.
+    // Calls nest; only the outermost EndUpdate stores.
+    virtual void BeginUpdate() {}
+    virtual bool EndUpdate() { return true; }
+};
+
+// Keeps an update of a key open for a scope.
+class TRegistryUpdate
+{
+public:
+    explicit TRegistryUpdate(IRegistryKey &key) : FKey(&key) { FKey->BeginUpdate(); }
+    ~TRegistryUpdate() { Commit(); }
+    TRegistryUpdate(const TRegistryUpdate &) = delete;
+    TRegistryUpdate &operator=(const TRegistryUpdate &) = delete;
+    bool Commit()
+    {
+        if (!FKey)
+            return FResult;
+        FResult = FKey->EndUpdate();
+        FKey = nullptr;
+        return FResult;
+    }
+
+private:
+    IRegistryKey *FKey;
+    bool FResult = false;
 };
 
 class IRegistry

@@ -1,5 +1,7 @@
 #include "RegistryData.h"
 
+#include <unordered_map>
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -198,6 +200,7 @@ QStringList TRegKeyData::Names() const
 TRegKeyData TRegKeyData::Parse(const QByteArray &text)
 {
     TRegKeyData data;
+    std::unordered_map<QString, qsizetype> index;
     const QStringList lines = Decode(text).split(u'\n');
     QString pending;
     for (const QString &raw : lines) {
@@ -214,8 +217,16 @@ TRegKeyData TRegKeyData::Parse(const QByteArray &text)
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'['))
             continue;
         TRegValue v;
-        if (ParseLine(line, v))
-            data.Set(v);
+        if (!ParseLine(line, v))
+            continue;
+        // Set() searches the values one by one: with many values that grows with the square.
+        const auto [it, added] = index.try_emplace(v.Name.toCaseFolded(), data.FValues.size());
+        if (added) {
+            data.FValues.append(v);
+        } else {
+            v.Name = data.FValues[it->second].Name; // the first spelling stays
+            data.FValues[it->second] = v;
+        }
     }
     return data;
 }

@@ -23,8 +23,15 @@ int main(int argc, char **argv)
     TLinuxRegistry registry;
     TLinuxSingleInstance instance;
     TLinuxWindowSystem windows(TLinuxSingleInstance::DefaultDir());
-    if (!ClaimProgramInstance(instance, windows, registry, TastwandlerNames()))
-        return 0;
+    if (!ClaimProgramInstance(instance, windows, registry, TastwandlerNames())) {
+        if (instance.ClaimError().isEmpty())
+            return 0;
+        QtAufDeutsch();
+        return StartFehlerMelden(QStringLiteral("Tastwandler"),
+                                 QStringLiteral("Tastwandler kann nicht starten: Die Sperre gegen einen zweiten Start "
+                                                "lässt sich nicht anlegen.\n") +
+                                     instance.ClaimError());
+    }
 
     QtAufDeutsch();
 

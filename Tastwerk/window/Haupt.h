@@ -130,6 +130,8 @@ public:
     int MinHeight() const override { return minimumHeight(); }
     int MaxWidth() const override { return 0; }
     int MaxHeight() const override { return 0; }
+    int WorkAreaWidth() const override;
+    int WorkAreaHeight() const override;
     int KategorieFindFilename(const QString &filename) const override;
     int KategorieAktivNr() const override { return Kategorie.AktivNr(); }
     void SetKategorieAktivNr(int nr) override { Kategorie.SetAktivNr(nr); }

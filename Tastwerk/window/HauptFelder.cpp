@@ -1,6 +1,8 @@
 // Layout, fonts and colours, titles, the status line and the settings the registry touches.
 #include "Haupt.h"
 
+#include <QScreen>
+
 #include "KwFontMetrics.h"
 #include "KwHintergrund.h"
 #include "MemoFeld.h"
@@ -183,6 +185,10 @@ void TForm1::SetWindowState(TWindowState state)
     else
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
 }
+
+int TForm1::WorkAreaWidth() const { return screen() ? screen()->availableGeometry().width() : 0; }
+
+int TForm1::WorkAreaHeight() const { return screen() ? screen()->availableGeometry().height() : 0; }
 
 bool TForm1::NormalSize(int &w, int &h) const
 {

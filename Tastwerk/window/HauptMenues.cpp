@@ -334,9 +334,9 @@ void TForm1::Lbl1DatentitelClick()
 
 bool TForm1::StartUpdater()
 {
-    FUpdater->WaitFor();
+    const bool checked = FUpdater->WaitFor(UpdateStartWartezeitMs);
     MenuHilfeClick();
-    if (FUpdater->Status() != utUpgrade)
+    if (!checked || FUpdater->Status() != utUpgrade)
         return false;
     if (FDienste.Dialoge->FrageJaNein(UpdateFrageText(FUpdater->CurrentVersion(), FUpdater->NewVersion())) != mrYes)
         return false;

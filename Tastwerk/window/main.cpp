@@ -24,8 +24,15 @@ int main(int argc, char **argv)
     TLinuxSingleInstance instance;
     TLinuxWindowSystem windows(TLinuxSingleInstance::DefaultDir());
     // A second start only brings the running trainer to the front.
-    if (!ClaimProgramInstance(instance, windows, registry, TastwerkNames()))
-        return 0;
+    if (!ClaimProgramInstance(instance, windows, registry, TastwerkNames())) {
+        if (instance.ClaimError().isEmpty())
+            return 0;
+        QtAufDeutsch();
+        return StartFehlerMelden(QStringLiteral("Tastwerk"),
+                                 QStringLiteral("Tastwerk kann nicht starten: Die Sperre gegen einen zweiten Start "
+                                                "lässt sich nicht anlegen.\n") +
+                                     instance.ClaimError());
+    }
 
     QtAufDeutsch();
 

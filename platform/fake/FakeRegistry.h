@@ -13,6 +13,8 @@ class TFakeRegistry : public IRegistry
 public:
     bool FailOpen = false;   // every OpenKey fails
     bool FailWrites = false; // every change fails
+    int UpdatesStored = 0;   // outermost EndUpdate calls
+    int LoneWrites = 0;      // writes outside an update
 
     std::unique_ptr<IRegistryKey> OpenKey(const QString &path, bool create) override;
     bool KeyExists(const QString &path) const override
@@ -118,12 +120,21 @@ public:
         names = FReg.WithKey(FNorm, [&](TRegKeyData *k) { return k ? k->Names() : QStringList(); });
         return true;
     }
+    void BeginUpdate() override { ++FDepth; }
+    bool EndUpdate() override
+    {
+        if (FDepth > 0 && --FDepth == 0)
+            ++FReg.UpdatesStored;
+        return !FReg.FailWrites;
+    }
 
 private:
     bool Write(const TRegValue &v)
     {
         if (FReg.FailWrites || !IsValidValueName(v.Name))
             return false;
+        if (FDepth == 0)
+            ++FReg.LoneWrites;
         // Like the file back end, a write through a handle of a deleted key recreates it.
         FReg.SetValue(FPath, v);
         return true;
@@ -131,6 +142,7 @@ private:
     TFakeRegistry &FReg;
     QString FNorm;
     QString FPath;
+    int FDepth = 0;
 };
 
 inline std::unique_ptr<IRegistryKey> TFakeRegistry::OpenKey(const QString &path, bool create)

@@ -5,12 +5,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QMutexLocker>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <utility>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 QString CanonicalPath(const QStringList &parts) { return parts.join(u'\\'); }
+
+using TChange = std::function<bool(TRegKeyData &)>;
 
 class TLinuxRegistryKey : public IRegistryKey
 {
@@ -21,17 +30,17 @@ public:
 
     TRegType ValueType(const QString &name) const override
     {
-        const TRegValue *v = nullptr;
         TRegKeyData data;
-        if (FReg.Load(FPath, data) == TLinuxRegistry::lOk)
-            v = data.Find(name);
+        if (!Current(data))
+            return TRegType::None;
+        const TRegValue *v = data.Find(name);
         return v ? v->Type : TRegType::None;
     }
 
     std::optional<quint32> ReadDWord(const QString &name) const override
     {
         TRegKeyData data;
-        if (FReg.Load(FPath, data) != TLinuxRegistry::lOk)
+        if (!Current(data))
             return std::nullopt;
         const TRegValue *v = data.Find(name);
         if (!v || v->Type != TRegType::DWord)
@@ -42,7 +51,7 @@ public:
     std::optional<QString> ReadString(const QString &name) const override
     {
         TRegKeyData data;
-        if (FReg.Load(FPath, data) != TLinuxRegistry::lOk)
+        if (!Current(data))
             return std::nullopt;
         const TRegValue *v = data.Find(name);
         if (!v || v->Type != TRegType::String)
@@ -52,18 +61,22 @@ public:
 
     bool WriteDWord(const QString &name, quint32 value) override
     {
-        TRegValue v{name, TRegType::DWord, value, {}};
-        return Write(v);
+        return Write(TRegValue{name, TRegType::DWord, value, {}});
     }
 
     bool WriteString(const QString &name, const QString &value) override
     {
-        TRegValue v{name, TRegType::String, 0, value};
-        return Write(v);
+        return Write(TRegValue{name, TRegType::String, 0, value});
     }
 
     bool DeleteValue(const QString &name) override
     {
+        if (FDepth > 0) {
+            if (!ValueExists(name))
+                return false;
+            FPending.append([name](TRegKeyData &data) { return data.Remove(name); });
+            return true;
+        }
         bool removed = false;
         const bool ok = FReg.Update(FPath, [&](TRegKeyData &data) {
             removed = data.Remove(name);
@@ -76,26 +89,75 @@ public:
     {
         TRegKeyData data;
         names.clear();
-        if (FReg.Load(FPath, data) != TLinuxRegistry::lOk)
+        if (!Current(data))
             return false;
         names = data.Names();
         return true;
     }
 
+    void BeginUpdate() override { ++FDepth; }
+
+    bool EndUpdate() override
+    {
+        if (FDepth == 0 || --FDepth > 0 || FPending.isEmpty())
+            return true;
+        const QList<TChange> pending = std::exchange(FPending, {});
+        return FReg.Update(FPath, [&](TRegKeyData &data) {
+            bool changed = false;
+            for (const TChange &change : pending)
+                changed = change(data) || changed;
+            return changed;
+        });
+    }
+
 private:
+    // The stored values with the changes of an open update applied.
+    bool Current(TRegKeyData &data) const
+    {
+        const TLinuxRegistry::TLoad loaded = FReg.Load(FPath, data);
+        if (FPending.isEmpty())
+            return loaded == TLinuxRegistry::lOk;
+        if (loaded == TLinuxRegistry::lFailed)
+            return false;
+        for (const TChange &change : FPending)
+            change(data);
+        return true;
+    }
+
     bool Write(const TRegValue &v)
     {
         if (!IsValidValueName(v.Name))
             return false;
-        return FReg.Update(FPath, [&](TRegKeyData &data) {
+        const TChange change = [v](TRegKeyData &data) {
             data.Set(v);
             return true;
-        });
+        };
+        if (FDepth > 0) {
+            FPending.append(change);
+            return true;
+        }
+        return FReg.Update(FPath, change);
     }
 
     TLinuxRegistry &FReg;
     QString FPath;
+    int FDepth = 0;
+    QList<TChange> FPending;
 };
+
+bool WriteAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -117,14 +179,73 @@ QString TLinuxRegistry::FileOf(const QString &path) const
 
 QString TLinuxRegistry::LockFile() const { return FRoot + QStringLiteral("/.lock"); }
 
+int TLinuxRegistry::ParseCount() const
+{
+    QMutexLocker lock(&FCacheMutex);
+    return FParseCount;
+}
+
 TLinuxRegistry::TLoad TLinuxRegistry::ReadFile(const QString &file, TRegKeyData &data) const
 {
-    QFile f(file);
-    if (!f.exists())
-        return lMissing;
-    if (!f.open(QIODevice::ReadOnly))
+    const auto idOf = [](const struct stat &st) {
+        return TFileId{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                       qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                       qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    };
+    const QByteArray name = QFile::encodeName(file);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT ? lMissing : lFailed;
+    if (!S_ISREG(st.st_mode))
         return lFailed;
-    data = TRegKeyData::Parse(f.readAll());
+    {
+        QMutexLocker lock(&FCacheMutex);
+        const auto it = FCache.constFind(file);
+        if (it != FCache.cend() && it->Id == idOf(st)) {
+            data = it->Data;
+            return lOk;
+        }
+    }
+    // Without O_NONBLOCK a FIFO put there since the check would block the open for good.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? lMissing : lFailed;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return lFailed;
+    }
+    QByteArray bytes;
+    bool tooLarge = st.st_size > MaxKeyFileSize;
+    if (!tooLarge) {
+        bytes.resize(qsizetype(st.st_size) + 1);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == bytes.size()) {
+                if (got > MaxKeyFileSize) {
+                    tooLarge = true; // grew while being read
+                    break;
+                }
+                bytes.resize(qMin<qsizetype>(got * 2 + 4096, MaxKeyFileSize + 1));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                ::close(fd);
+                return lFailed;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
+    }
+    ::close(fd);
+    data = tooLarge ? TRegKeyData() : TRegKeyData::Parse(bytes);
+    QMutexLocker lock(&FCacheMutex);
+    if (!tooLarge)
+        ++FParseCount;
+    FCache.insert(file, TCached{idOf(st), data});
     return lOk;
 }
 
@@ -137,6 +258,38 @@ TLinuxRegistry::TLoad TLinuxRegistry::Load(const QString &path, TRegKeyData &dat
     // writer that is busy; without a lock file (read-only folder) reading still works.
     TFileLock lock(LockFile(), TFileLock::Shared);
     return ReadFile(file, data);
+}
+
+bool TLinuxRegistry::WriteFile(const QString &file, const QByteArray &bytes)
+{
+    const QFileInfo info(file);
+    const QString dir = info.absolutePath();
+    const QString prefix = u'.' + info.fileName() + u'.';
+    // The exclusive lock is held, so a temporary file found now was left by a writer that died.
+    const QStringList stale = QDir(dir).entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : stale)
+        QFile::remove(dir + u'/' + name);
+
+    QByteArray temp = QFile::encodeName(dir + u'/' + prefix) + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // O_EXCL, mode 0600
+    if (fd < 0)
+        return false;
+    struct stat old {};
+    if (::stat(QFile::encodeName(file).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    // rename() replaces a symbolic link itself, never its target.
+    if (!ok || ::rename(temp.constData(), QFile::encodeName(file).constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    const int dirFd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd); // the rename itself survives a power cut
+        ::close(dirFd);
+    }
+    return true;
 }
 
 bool TLinuxRegistry::Update(const QString &path, const std::function<bool(TRegKeyData &)> &change)
@@ -153,15 +306,9 @@ bool TLinuxRegistry::Update(const QString &path, const std::function<bool(TRegKe
         return false;
     if (!change(data) && loaded == lOk)
         return true;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     QStringList parts;
     SplitRegistryPath(path, parts);
-    const QByteArray bytes = data.Serialize(CanonicalPath(parts));
-    if (out.write(bytes) != bytes.size())
-        return false;
-    return out.commit();
+    return WriteFile(file, data.Serialize(CanonicalPath(parts)));
 }
 
 std::unique_ptr<IRegistryKey> TLinuxRegistry::OpenKey(const QString &path, bool create)
@@ -181,8 +328,10 @@ bool TLinuxRegistry::KeyExists(const QString &path) const
     const QString file = FileOf(path);
     if (file.isEmpty())
         return false;
-    // A key that only holds subkeys has a folder but no file of its own.
-    return QFileInfo(file).isFile() || QFileInfo(file.chopped(4)).isDir();
+    // Whatever stands in the key file's place makes the key exist (a FIFO reads as a key
+    // without values). A key that only holds subkeys has a folder but no file of its own.
+    struct stat st {};
+    return ::lstat(QFile::encodeName(file).constData(), &st) == 0 || QFileInfo(file.chopped(4)).isDir();
 }
 
 bool TLinuxRegistry::DeleteFile(const QString &path, bool onlyIfEmpty)

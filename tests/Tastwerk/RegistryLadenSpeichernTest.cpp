@@ -17,7 +17,7 @@ public:
     TWindowState State = wsNormal;
     int W = 900, H = 750, NormalW = 0, NormalH = 0;
     bool HasNormalS = false;
-    int MinW = 0, MinH = 0, MaxW = 0, MaxH = 0;
+    int MinW = 0, MinH = 0, MaxW = 0, MaxH = 0, WorkW = 0, WorkH = 0;
     QList<TKatItem> Kategorien{{"Grundkurs", "/kurs/grund", "Grundkurs.kat"}, {"Zahlen", "/kurs/zahl", "Zahlen.kat"}};
     QList<TKatItem> Dateien; // filled by DatenLoad
     int KatNr = -1, DatNr = -1;
@@ -43,6 +43,8 @@ public:
     int MinHeight() const override { return MinH; }
     int MaxWidth() const override { return MaxW; }
     int MaxHeight() const override { return MaxH; }
+    int WorkAreaWidth() const override { return WorkW; }
+    int WorkAreaHeight() const override { return WorkH; }
 
     static int Find(const QList<TKatItem> &l, const QString &f)
     {
@@ -150,6 +152,18 @@ TEST(RegistryLaden, UnusualValues)
         {"Width above the maximum", {Dw("Width", 5000)}, [](auto &f) { EXPECT_EQ(f.W, 1600); }},
         {"Width 101", {Dw("Width", 101)}, [](auto &f) { EXPECT_EQ(f.W, 640); }},
         {"Height negative", {Dw("Height", 0xFFFFF000)}, [](auto &f) { EXPECT_EQ(f.H, 750); }},
+        {"Sizes beyond the work area", {Dw("Height", 0x7FFFFFFF), Dw("Width", 0x7FFFFFFF)}, [](auto &f) {
+             EXPECT_EQ(f.H, 1000);
+             EXPECT_EQ(f.W, 1600); // the maximum comes first
+         }},
+        {"FontSize huge", {Dw("FontSize", 0x7FFFFFFF)}, [](auto &f) { EXPECT_EQ(f.Font.Size, 35); }},
+        {"FontSize 0", {Dw("FontSize", 0)}, [](auto &f) { EXPECT_EQ(f.Font.Size, 5); }},
+        {"FontSize negative", {Dw("FontSize", 0x80000000)}, [](auto &f) { EXPECT_EQ(f.Font.Size, 5); }},
+        {"FontCharSet beyond a byte", {Dw("FontCharSet", 256)}, [](auto &f) { EXPECT_EQ(f.Font.CharSet, 0); }},
+        {"Voice beyond the dialog", {Dw("VoiceRate", 0x7FFFFFFF), Dw("VoiceVolume", 0)}, [](auto &f) {
+             EXPECT_EQ(f.E.VoiceRate, 10);
+             EXPECT_EQ(f.E.VoiceVolume, 5);
+         }},
         {"WindowState 0", {Dw("WindowState", 0)}, [](auto &f) { EXPECT_EQ(f.State, wsNormal); }},
         {"WindowState 1 means maximized", {Dw("WindowState", 1)}, [](auto &f) { EXPECT_EQ(f.State, wsMaximized); }},
         {"WindowState 7", {Dw("WindowState", 7)}, [](auto &f) { EXPECT_EQ(f.State, wsMaximized); }},
@@ -205,6 +219,8 @@ TEST(RegistryLaden, UnusualValues)
     limits.MinW = 640;
     limits.MinH = 700;
     limits.MaxW = 1600;
+    limits.WorkW = 1920;
+    limits.WorkH = 1000;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.check(LoadWith(c.values, limits));
@@ -287,6 +303,30 @@ TEST(RegistrySpeichern, MinimizedSavesNormalAndSizesStayInTheLimits)
     f.State = wsMaximized;
     RegistryLadenSpeichern(reg, f, false);
     EXPECT_EQ(reg.Key(Key).Find("Width")->DWord, 640u);
+}
+
+// Values the window could not use are never written back, and a save is one change.
+TEST(RegistrySpeichern, OutOfRangeValuesAreLimitedAndSavedInOneUpdate)
+{
+    TFakeRegistry reg;
+    TFakeFenster f;
+    f.W = f.H = 0x7FFFFFFF;
+    f.WorkW = 1280;
+    f.WorkH = 720;
+    f.MinW = 1000;
+    f.MinH = 800; // larger than the work area: the minimum wins
+    f.Font.Size = 0x7FFFFFFF;
+    f.E.VoiceRate = -99;
+    f.E.VoiceVolume = 1000;
+    RegistryLadenSpeichern(reg, f, false);
+    const TRegKeyData k = reg.Key(Key);
+    EXPECT_EQ(k.Find("Width")->DWord, 1280u);
+    EXPECT_EQ(k.Find("Height")->DWord, 800u);
+    EXPECT_EQ(k.Find("FontSize")->DWord, 35u);
+    EXPECT_EQ(k.Find("VoiceRate")->DWord, quint32(-10));
+    EXPECT_EQ(k.Find("VoiceVolume")->DWord, 100u);
+    EXPECT_EQ(reg.UpdatesStored, 1);
+    EXPECT_EQ(reg.LoneWrites, 0);
 }
 
 TEST(RegistrySpeichern, SaveThenLoadGivesEveryValueBack)

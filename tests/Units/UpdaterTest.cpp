@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSemaphore>
 #include <QSslKey>
@@ -8,6 +9,8 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <memory>
 
 #include "FakeClock.h"
 #include "FakeRegistry.h"
@@ -195,7 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"empty", 200, "  \r\n", utError, false},
                       CheckCase{"malformed", 200, "[Tastwerk]\r\nVersion=1.3\r\n", utError, false},
                       CheckCase{"noSection", 200, "Version=2.0.0.0\r\n", utError, false},
-                      CheckCase{"errorPageWithVersion", 404, "[Tastwerk]\r\nVersion=2.0.0.0\r\n", utUpgrade, true}),
+                      CheckCase{"errorPageWithVersion", 404, "[Tastwerk]\r\nVersion=2.0.0.0\r\n", utUpgrade, true},
+                      // The version file may hold up to 64 KiB; a larger one is not read.
+                      CheckCase{"largeButAllowed", 200,
+                                "[Tastwerk]\r\nVersion=2.0.0.0\r\n" + QByteArray(60 * 1024, ';'), utUpgrade, true},
+                      CheckCase{"tooLarge", 200, "[Tastwerk]\r\nVersion=2.0.0.0\r\n" + QByteArray(70 * 1024, ';'),
+                                utError, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Updater, UntrustedCertificateIsAnError)
@@ -268,6 +276,74 @@ TEST(Updater, SilentServerShutdownAndNotification)
     EXPECT_EQ(notified, 1);
     u.CheckForUpdates(); // no check starts after shutdown
     EXPECT_FALSE(u.Checking());
+}
+
+// A server that sends one byte now and then never trips the time-out without progress; the
+// check still ends at its deadline, and a shutdown does not wait for it.
+TEST(Updater, DrippingServerIsGivenUpAndNeverHoldsTheShutdown)
+{
+    const QByteArray body = "[Tastwerk]\r\nVersion=2.0.0.0\r\n" + QByteArray(1000, ';'); // 200 s at 5 bytes/s
+    TestHttpsServer server("server.pem", "server.key", TestHttpsServer::Drip, 200, body);
+    TFakeClock clock;
+    TUpdater u({}, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock, server.BaseUrl(), Installed);
+    u.SetCaCertificates(QSslCertificate::fromPath(tw::test::TlsFile("ca.pem")));
+    u.SetDeadlineMs(1500);
+    u.CheckForUpdates();
+    ASSERT_TRUE(u.WaitFor(60000));
+    EXPECT_EQ(u.Status(), utError);
+    EXPECT_FALSE(u.LastSuccessfulCheck().isValid());
+
+    TUpdater v({}, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock, server.BaseUrl(), Installed);
+    v.SetCaCertificates(QSslCertificate::fromPath(tw::test::TlsFile("ca.pem")));
+    v.CheckForUpdates();
+    for (int i = 0; i < 2000 && server.Requests() < 2; ++i)
+        QThread::msleep(5);
+    ASSERT_EQ(server.Requests(), 2); // the body is being dripped
+    EXPECT_FALSE(v.WaitFor(200));    // the window stops waiting, the check goes on
+    EXPECT_TRUE(v.Checking());
+    QElapsedTimer t;
+    t.start();
+    v.Shutdown();
+    EXPECT_LT(t.elapsed(), 10000); // within about 50 ms when idle; 200 s before
+    EXPECT_FALSE(v.Checking());
+}
+
+// A name server that never answers holds neither the waiting window nor the shutdown,
+// and the lookup counts towards the deadline.
+TEST(Updater, ResolverThatNeverAnswers)
+{
+    const auto release = std::make_shared<QSemaphore>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    const auto hang = [release, asked](const QString &) {
+        ++*asked;
+        release->acquire();
+        release->release();
+        return true;
+    };
+    TFakeClock clock;
+    TUpdater u({}, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock,
+               QStringLiteral("https://updates.tastwerk.test/updates/"), Installed);
+    u.SetResolver(hang);
+    u.SetDeadlineMs(500);
+    u.CheckForUpdates();
+    ASSERT_TRUE(u.WaitFor(60000));
+    EXPECT_EQ(u.Status(), utError);
+    for (int i = 0; i < 2000 && asked->load() == 0; ++i)
+        QThread::msleep(5);
+    EXPECT_EQ(asked->load(), 1); // the name went to the given resolver
+
+    TUpdater v({}, QStringLiteral("Tastwerk"), QString(), ucmEveryStart, clock,
+               QStringLiteral("https://updates.tastwerk.test/updates/"), Installed);
+    v.SetResolver(hang);
+    v.CheckForUpdates();
+    EXPECT_FALSE(v.WaitFor(300));
+    QElapsedTimer t;
+    t.start();
+    v.Shutdown();
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_FALSE(v.Checking());
+    EXPECT_EQ(v.Status(), utNone); // given up at shutdown: nothing decided
+    release->release();            // the left-behind lookups end
 }
 
 TEST(Updater, GoneWindowSkipsTheCheck)

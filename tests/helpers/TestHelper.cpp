@@ -5,6 +5,9 @@
 //   tw_test_helper take <root> <key> <prefix> <count>
 //       takes (reads and deletes) values named <prefix>* until count were taken,
 //       printing each "name=value"; gives up after 20 s.
+//   tw_test_helper save <root> <key> <values>
+//       saves generation 1, 2, 3, ... of <values> values "V0".."Vn" = generation, each
+//       generation as one update, printing "SAVED <generation>" after each; runs until killed.
 //   tw_test_helper instance <trainer|converter> <registry root> [title]
 //       starts like the program: a second start exits with 3 at once; the first prints
 //       "READY", then "MSG <number>" for every program message its window receives,
@@ -47,6 +50,24 @@ int Write(const QStringList &a)
             return 1;
     }
     return 0;
+}
+
+int Save(const QStringList &a)
+{
+    TLinuxRegistry reg(a[2]);
+    const int values = a[4].toInt();
+    for (quint32 generation = 1;; ++generation) {
+        auto key = reg.OpenKey(a[3], true);
+        if (!key)
+            return 1;
+        TRegistryUpdate update(*key);
+        for (int i = 0; i < values; ++i)
+            key->WriteDWord(QStringLiteral("V%1").arg(i), generation);
+        if (!update.Commit())
+            return 1;
+        std::printf("SAVED %u\n", generation);
+        std::fflush(stdout);
+    }
 }
 
 int Take(const QStringList &a)
@@ -111,6 +132,8 @@ int main(int argc, char **argv)
     const QStringList a = app.arguments();
     if (a.size() >= 6 && a[1] == u"write")
         return Write(a);
+    if (a.size() >= 5 && a[1] == u"save")
+        return Save(a);
     if (a.size() >= 6 && a[1] == u"take")
         return Take(a);
     if (a.size() >= 4 && a[1] == u"instance")

@@ -3,9 +3,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
+#include <csignal>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -183,6 +191,200 @@ TEST_F(RegistryFiles, TwoProcessesNeverLoseEachOthersWrites)
     EXPECT_EQ(names.size(), count);
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(k->ReadDWord(QStringLiteral("B%1").arg(i)), quint32(i));
+}
+
+
+const QString SettingsKey = QStringLiteral("Software\\Tastwerk");
+
+// Whatever is not a regular file in the key's place - a FIFO above all, whose open would
+// block for good - reads as a key without values and is never written over.
+TEST_F(RegistryFiles, OnlyRegularFilesAreReadAndNothingBlocks)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QByteArray &)> make;
+    };
+    const Case cases[] = {
+        {"fifo", [](const QByteArray &f) { return ::mkfifo(f.constData(), 0600) == 0; }},
+        {"device", [](const QByteArray &f) { return ::symlink("/dev/zero", f.constData()) == 0; }},
+        {"folder", [](const QByteArray &f) { return ::mkdir(f.constData(), 0700) == 0; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("Tastwerk"));
+        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Software")));
+        const QByteArray file = QFile::encodeName(root + QStringLiteral("/Software/Tastwerk.reg"));
+        ASSERT_TRUE(c.make(file));
+        struct Seen
+        {
+            bool opened = false, written = false;
+            std::optional<quint32> value;
+        };
+        auto result = std::async(std::launch::async, [root] {
+            TLinuxRegistry reg(root);
+            Seen seen;
+            auto key = reg.OpenKey(SettingsKey, true);
+            seen.opened = key != nullptr;
+            if (key) {
+                seen.value = key->ReadDWord(QStringLiteral("Modus"));
+                seen.written = key->WriteDWord(QStringLiteral("Modus"), 1);
+            }
+            return seen;
+        });
+        if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            // Let a reader stuck in open() go, so the test fails instead of hanging.
+            const int fd = ::open(file.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            FAIL() << "reading the key blocked";
+        }
+        const Seen seen = result.get();
+        EXPECT_TRUE(seen.opened); // the defaults apply
+        EXPECT_EQ(seen.value, std::nullopt);
+        EXPECT_FALSE(seen.written);
+        struct stat st {};
+        ASSERT_EQ(::lstat(file.constData(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)); // left as it was
+    }
+}
+
+// Reading every value of a key parses its file once; a change by another writer is seen.
+TEST_F(RegistryFiles, AFileIsParsedOncePerChange)
+{
+    {
+        TLinuxRegistry writer(Root());
+        auto key = writer.OpenKey(SettingsKey, true);
+        ASSERT_TRUE(key);
+        TRegistryUpdate update(*key);
+        for (int i = 0; i < 24; ++i)
+            key->WriteDWord(QStringLiteral("V%1").arg(i), quint32(i));
+    }
+    TLinuxRegistry reg(Root());
+    auto key = reg.OpenKey(SettingsKey, false);
+    ASSERT_TRUE(key);
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(key->ReadDWord(QStringLiteral("V%1").arg(i)), quint32(i));
+    EXPECT_EQ(reg.ParseCount(), 1);
+
+    TLinuxRegistry other(Root());
+    ASSERT_TRUE(other.OpenKey(SettingsKey, false)->WriteDWord(QStringLiteral("V3"), 33));
+    EXPECT_EQ(key->ReadDWord(QStringLiteral("V3")), 33u);
+    EXPECT_EQ(key->ReadDWord(QStringLiteral("V4")), 4u);
+    EXPECT_EQ(reg.ParseCount(), 2);
+}
+
+// A key file beyond the size limit is not read; the next save replaces it with a sound one.
+TEST_F(RegistryFiles, AnOversizedFileCountsAsEmpty)
+{
+    QByteArray big = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tastwerk]\r\n"
+                     "\"Modus\"=dword:00000001\r\n";
+    big += QByteArray(TLinuxRegistry::MaxKeyFileSize, ';');
+    tw::test::writeFile(FDir, QStringLiteral("Tastwerk/Software/Tastwerk.reg"), big);
+    TLinuxRegistry reg(Root());
+    auto key = reg.OpenKey(SettingsKey, false);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->ReadDWord(QStringLiteral("Modus")), std::nullopt);
+    EXPECT_EQ(reg.ParseCount(), 0);
+    ASSERT_TRUE(key->WriteDWord(QStringLiteral("Sapi"), 2));
+    EXPECT_LT(QFileInfo(File(QStringLiteral("Software/Tastwerk.reg"))).size(), 200);
+    EXPECT_EQ(key->ReadDWord(QStringLiteral("Sapi")), 2u);
+
+    // Just below the limit is read as usual.
+    big.chop(big.size() - TLinuxRegistry::MaxKeyFileSize);
+    tw::test::writeFile(FDir, QStringLiteral("Tastwerk/Software/Tastwerk.reg"), big);
+    EXPECT_EQ(key->ReadDWord(QStringLiteral("Modus")), 1u);
+}
+
+// A key file that is a link is read through it; a write replaces the link, not its target.
+TEST_F(RegistryFiles, ASymlinkedKeyFileIsReplacedNotWrittenThrough)
+{
+    const QByteArray target = "Windows Registry Editor Version 5.00\r\n\r\n"
+                              "[HKEY_CURRENT_USER\\Software\\Tastwerk]\r\n\"Modus\"=dword:00000000\r\n\r\n";
+    const QString elsewhere = tw::test::writeFile(FDir, QStringLiteral("elsewhere.reg"), target);
+    ASSERT_TRUE(QDir().mkpath(File(QStringLiteral("Software"))));
+    ASSERT_TRUE(QFile::link(elsewhere, File(QStringLiteral("Software/Tastwerk.reg"))));
+    TLinuxRegistry reg(Root());
+    auto key = reg.OpenKey(SettingsKey, false);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->ReadDWord(QStringLiteral("Modus")), 0u);
+    ASSERT_TRUE(key->WriteDWord(QStringLiteral("Sapi"), 1));
+    EXPECT_EQ(tw::test::readFile(elsewhere), target);
+    const QFileInfo info(File(QStringLiteral("Software/Tastwerk.reg")));
+    EXPECT_FALSE(info.isSymLink());
+    EXPECT_EQ(key->ReadDWord(QStringLiteral("Modus")), 0u);
+    EXPECT_EQ(key->ReadDWord(QStringLiteral("Sapi")), 1u);
+}
+
+// The writes of one update reach the file together; reads in between see them already.
+TEST_F(RegistryFiles, AnUpdateIsOneWrite)
+{
+    TLinuxRegistry reg(Root());
+    auto key = reg.OpenKey(SettingsKey, true);
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->WriteDWord(QStringLiteral("Alt"), 1));
+    const QByteArray before = tw::test::readFile(File(QStringLiteral("Software/Tastwerk.reg")));
+    key->BeginUpdate();
+    EXPECT_TRUE(key->WriteDWord(QStringLiteral("Modus"), 1));
+    EXPECT_TRUE(key->WriteString(QStringLiteral("Stimme"), QStringLiteral("Anna")));
+    EXPECT_TRUE(key->DeleteValue(QStringLiteral("Alt")));
+    EXPECT_FALSE(key->DeleteValue(QStringLiteral("Fehlt")));
+    EXPECT_FALSE(key->WriteDWord(QStringLiteral("Zwei\nZeilen"), 1));
+    EXPECT_EQ(key->ReadString(QStringLiteral("Stimme")), QStringLiteral("Anna"));
+    EXPECT_EQ(key->ValueType(QStringLiteral("Alt")), TRegType::None);
+    EXPECT_EQ(tw::test::readFile(File(QStringLiteral("Software/Tastwerk.reg"))), before);
+    EXPECT_TRUE(key->EndUpdate());
+    TLinuxRegistry again(Root());
+    QStringList names;
+    ASSERT_TRUE(again.OpenKey(SettingsKey, false)->ValueNames(names));
+    EXPECT_EQ(names, (QStringList{"Modus", "Stimme"}));
+    // No temporary file is left beside the key.
+    EXPECT_EQ(QDir(File(QStringLiteral("Software"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Tastwerk.reg"});
+}
+
+// A writer killed at any moment of a save leaves the old or the new values, never a mix,
+// and the next save clears what it left behind.
+TEST_F(RegistryFiles, AKilledSaveLeavesOldOrNewNeverMixed)
+{
+    const int values = 24;
+    quint32 lastSaved = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        QProcess saver;
+        saver.start(Helper(), {"save", Root(), SettingsKey, QString::number(values)});
+        ASSERT_TRUE(saver.waitForStarted());
+        // Wait for a first save of this round, then kill at a random moment of a later one.
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        while (!out.contains("SAVED") && t.elapsed() < 30000 && saver.state() == QProcess::Running) {
+            saver.waitForReadyRead(100);
+            out += saver.readAllStandardOutput();
+        }
+        ASSERT_TRUE(out.contains("SAVED")) << saver.readAllStandardError().constData();
+        QThread::usleep(QRandomGenerator::global()->bounded(20000));
+        ::kill(pid_t(saver.processId()), SIGKILL);
+        ASSERT_TRUE(saver.waitForFinished(30000));
+        out += saver.readAllStandardOutput();
+        const QList<QByteArray> lines = out.trimmed().split('\n');
+        const quint32 printed = lines.last().startsWith("SAVED ") ? lines.last().mid(6).toUInt() : 0;
+
+        TLinuxRegistry reg(Root());
+        auto key = reg.OpenKey(SettingsKey, false);
+        ASSERT_TRUE(key);
+        const std::optional<quint32> first = key->ReadDWord(QStringLiteral("V0"));
+        ASSERT_TRUE(first);
+        for (int i = 1; i < values; ++i)
+            ASSERT_EQ(key->ReadDWord(QStringLiteral("V%1").arg(i)), first) << i;
+        EXPECT_GE(*first, printed); // a save that was reported is there
+        EXPECT_LE(*first, printed + 1);
+        lastSaved = *first;
+    }
+    EXPECT_GT(lastSaved, 0u);
+    const QStringList left = QDir(File(QStringLiteral("Software"))).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_LE(left.size(), 2) << left.join(u' ').toStdString(); // at most the one of the last kill
 }
 
 } // namespace

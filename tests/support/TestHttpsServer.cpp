@@ -7,6 +7,7 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTimer>
 
 #include "TestSupport.h"
 
@@ -39,6 +40,20 @@ TestHttpsServer::TestHttpsServer(const char *certName, const char *keyName, Mode
                         ++FRequests;
                     if (mode == NeverAnswer || !FRequest.contains("\r\n\r\n"))
                         return;
+                    if (mode == Drip) {
+                        if (s->property("drip").toBool())
+                            return;
+                        s->setProperty("drip", true);
+                        s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
+                                 QByteArray::number(body.size()) + "\r\n\r\n");
+                        auto *timer = new QTimer(s);
+                        QObject::connect(timer, &QTimer::timeout, s, [=, sent = qsizetype(0)]() mutable {
+                            if (sent < body.size())
+                                s->write(body.mid(sent++, 1));
+                        });
+                        timer->start(200);
+                        return;
+                    }
                     s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                     s->disconnectFromHost();

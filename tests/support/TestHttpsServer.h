@@ -16,7 +16,8 @@ QString TlsFile(const char *name);
 class TestHttpsServer
 {
 public:
-    enum Mode { Answer, NeverAnswer };
+    // Drip: the headers promise the body, which then comes one byte every 200 ms.
+    enum Mode { Answer, NeverAnswer, Drip };
 
     TestHttpsServer(const char *certName, const char *keyName, Mode mode, int status, QByteArray body);
     ~TestHttpsServer();

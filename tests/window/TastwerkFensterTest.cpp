@@ -148,7 +148,7 @@ protected:
     }
 
     // Creates, loads and shows the window as the main block does; the start questions follow.
-    void Starten()
+    void Starten(int fragenMs = 5000)
     {
         Form = std::make_unique<TForm1>(*Dienste);
         Form->LoadKatThread();
@@ -159,7 +159,8 @@ protected:
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         // Timer0Start asks the start questions.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer0Start->isActive() && !Dialoge.Fragen.isEmpty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer0Start->isActive() && !Dialoge.Fragen.isEmpty(); },
+                                    fragenMs));
     }
 
     bool WarteAufZeile(int nr)
@@ -249,8 +250,11 @@ TEST_F(TastwerkUpdate, JaStartetDenNachladerMitSeinerDatei)
     EXPECT_EQ(Dialoge.Fragen.first(), UpdateFrageText(TVersion(1, 31, 0, 0), TVersion(1, 32, 0, 0)));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->isVisible(); }));
     EXPECT_EQ(Dialoge.Fragen.size(), 1); // the trainer closes instead of asking the start questions
-    EXPECT_EQ(Shell.Runs, QStringList{Dir.filePath(QStringLiteral("prog/Nachlader")) + QStringLiteral("|Tastwerk.cfg")});
-    EXPECT_EQ(tw::test::readFile(Dir.filePath(QStringLiteral("tmp/Tastwerk.cfg"))),
+    // The updater gets the name of the file written for it, in the temporary folder.
+    const QStringList cfg = QDir(Shell.Temp).entryList({QStringLiteral("Tastwerk-*.cfg")}, QDir::Files);
+    ASSERT_EQ(cfg.size(), 1);
+    EXPECT_EQ(Shell.Runs, QStringList{Dir.filePath(QStringLiteral("prog/Nachlader")) + u'|' + cfg[0]});
+    EXPECT_EQ(tw::test::readFile(QDir(Shell.Temp).filePath(cfg[0])),
               "Tastwerk V1.31\r\n(KeinBereich) - Tastwerk V1.31\r\n" + Dir.filePath(QStringLiteral("prog/Tastwerk")).toUtf8() +
                   "\r\nTastwerk\r\n12 Arial\r\n");
 }
@@ -265,6 +269,24 @@ TEST_F(TastwerkUpdate, OhneNachladerMeldetSichDerTrainerUndFaehrtFort)
     EXPECT_EQ(Dialoge.Fragen.last(), QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?"));
     EXPECT_TRUE(Shell.Runs.isEmpty());
     EXPECT_TRUE(Form->isVisible());
+}
+
+// A server that drips its answer, one byte every 200 ms: the start questions come after
+// the short wait all the same, and closing the window does not wait for the check.
+class TastwerkLangsamesUpdate : public TastwerkFenster
+{
+protected:
+    tw::test::TestHttpsServer Server{"server.pem", "server.key", tw::test::TestHttpsServer::Drip, 200,
+                                     "[Tastwerk]\r\nVersion=1.32.0.0\r\n" + QByteArray(1000, ';')};
+};
+
+TEST_F(TastwerkLangsamesUpdate, DieErsteFrageWartetNichtAufDiePruefung)
+{
+    Dienste->UpdateBasisUrl = Server.BaseUrl();
+    Dienste->UpdateCaZertifikate = QSslCertificate::fromPath(tw::test::TlsFile("ca.pem"));
+    Starten(60000); // the check would take 200 s
+    EXPECT_EQ(Dialoge.Fragen.first(), QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?"));
+    EXPECT_EQ(Server.Requests(), 1);
 }
 
 TEST_F(TastwerkFenster, UpdatepruefungMerktSichDieWahl)

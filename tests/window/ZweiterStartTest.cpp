@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +68,41 @@ TEST(ZweiterStart, EndetSofortUndDerErsteNimmtDieBitteAn)
         erster.kill();
         erster.waitForFinished(5000);
     }
+}
+
+
+// A lock that cannot be taken (here a link planted in its place) stops the start with a
+// German message on standard error and in a message box, never silently.
+TEST(ZweiterStart, OhneSperreSagtDerTrainerWarumErNichtStartet)
+{
+    QTemporaryDir dir;
+    const QString run = dir.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(run));
+    QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"),
+                            run + QStringLiteral("/Tastwerk V1.31.%1.instance").arg(::getuid())));
+    QProcess p;
+    p.setProcessEnvironment(Umgebung(dir));
+    p.start(tw::test::binDir() + QStringLiteral("/Tastwerk"), {});
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray err;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        err += p.readAllStandardError();
+        return err.contains("kann nicht starten") || p.state() != QProcess::Running;
+    }, 15000));
+    err += p.readAllStandardError();
+    EXPECT_TRUE(QString::fromLocal8Bit(err).contains(
+        QStringLiteral("Tastwerk kann nicht starten: Die Sperre gegen einen zweiten Start lässt sich nicht anlegen.")))
+        << err.constData();
+    EXPECT_TRUE(QString::fromLocal8Bit(err).contains(QStringLiteral("Verknüpfung")));
+    // The message box holds the program until it is closed; it never exits 0.
+    if (p.state() == QProcess::Running) {
+        p.kill();
+        p.waitForFinished(5000);
+    } else {
+        EXPECT_NE(p.exitCode(), 0);
+    }
+    EXPECT_FALSE(TitelVeroeffentlicht(run));
 }
 
 } // namespace
