@@ -107,9 +107,7 @@ void TKwSound::PlayMp3(const QString &fileName, bool wartenS)
     if (!QFile::exists(fileName) || !FEinstellungen || !FEinstellungen->Mp3TextS)
         return;
     FPlayer.SetFileName(fileName);
-    if (VorAudiotext)
-        VorAudiotext();
-    if (!(CloseS && CloseS()) && !FKeys.EscapeDown() && FPlayer.Open()) {
+    if ((!VorAudiotext || VorAudiotext()) && FPlayer.Open()) {
         FPlayer.SetWait(false);
         FPlayer.Play();
     }

@@ -145,7 +145,7 @@ TForm1::TForm1(TFensterDienste &dienste) : FDienste(dienste)
     Memo1->SetLauf(FLauf.get());
     Memo2->SetLauf(FLauf.get());
     FSound->CloseS = [this] { return FLauf->CloseS(); };
-    FSound->VorAudiotext = [this] { AnsageAbwarten(); };
+    FSound->VorAudiotext = [this] { return AnsageAbwarten(); };
     connect(Timer1LosT, &QTimer::timeout, this, [this] { FLauf->Timer1LosTimer(); });
 
     MenuesAnlegen();
@@ -229,7 +229,7 @@ void TForm1::EinstellungenLaden()
     SetStimme();
 }
 
-void TForm1::AnsageAbwarten()
+bool TForm1::AnsageAbwarten()
 {
     // Orca announces a new focus (the window after a dialog, the template of the next line) on
     // its own; an audio text started at once would be spoken over. Orca needs a moment to queue
@@ -237,7 +237,7 @@ void TForm1::AnsageAbwarten()
     constexpr int AnsageBeginntMs = 1500, AnsageHoechstensMs = 15000;
     ISpeechQueue *queue = FDienste.SpeechPlatform.SpeechQueue;
     if (!queue || !FAppTolk->ReadsFocus())
-        return;
+        return true;
     const auto weiter = [this] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return !FLauf->CloseS() && !FDienste.Keys.EscapeDown();
@@ -248,6 +248,7 @@ void TForm1::AnsageAbwarten()
         QThread::msleep(5);
     if (weiter())
         queue->WaitUntilSaid(AnsageHoechstensMs, weiter);
+    return weiter();
 }
 
 void TForm1::EinstellungenSpeichern()

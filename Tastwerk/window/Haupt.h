@@ -46,7 +46,7 @@ public:
     // Settings from the registry (may restore area and file), then the voice.
     void EinstellungenLaden();
     void EinstellungenSpeichern();
-    void AnsageAbwarten();
+    bool AnsageAbwarten();
     // The start questions of the first showing.
     void StartFragen();
     bool StartUpdater();
