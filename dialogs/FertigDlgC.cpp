@@ -62,7 +62,11 @@ void TFertigDlg::CaptionZuweisen()
     const QString caption =
         FertigS ? QStringLiteral("Das Training ist abgeschlossen") : QStringLiteral("Protokoll lesen");
     setWindowTitle(caption);
-    RichEdit1->setAccessibleName(caption);
+    // The result and what Enter does are read with the field as the dialog opens: a screen reader
+    // would otherwise say its first line only (Orca reads no description of a text field).
+    const QString ergebnis = FertigS ? RichEdit1->toPlainText().simplified() : QString();
+    RichEdit1->setAccessibleName(ergebnis.isEmpty() ? caption : caption + QStringLiteral(": ") + ergebnis);
+    RichEdit1->setAccessibleDescription(ergebnis);
     Btn1Weiter->setText(QStringLiteral("&Weiter"));
     Btn2Wiederholen->setText(QStringLiteral("Wiede&rholen"));
     Btn3Abbrechen->setText(QStringLiteral("S&chließen"));

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,7 +65,10 @@ TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatf
         Rg1SapiGruppe->addButton(rb, i);
         rgLayout->addWidget(rb);
     }
-    Lv2Stimmen = NeueListe(this);
+    Lv2Stimmen = new QListWidget(this);
+    Lv2Stimmen->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lv2Stimmen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Lv2Stimmen->setUniformItemSizes(true); // thousands of voices
     Le1VolumeLabel = new QLabel(this);
     Le2RateLabel = new QLabel(this);
     Le1Volume = new QLineEdit(this);
@@ -121,8 +125,8 @@ TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatf
         if (checked)
             Rg1SapiClick();
     });
-    connect(Lv2Stimmen, &QTreeWidget::itemSelectionChanged, this, [this] { Lv2StimmenClick(true); });
-    connect(Lv2Stimmen, &QTreeWidget::itemClicked, this, [this] { Lv2StimmenClick(true); });
+    connect(Lv2Stimmen, &QListWidget::itemSelectionChanged, this, [this] { Lv2StimmenClick(true); });
+    connect(Lv2Stimmen, &QListWidget::itemClicked, this, [this] { Lv2StimmenClick(true); });
     for (TUpDown *ud : {Ud1Volume, Ud2Rate})
         connect(ud, &TUpDown::Changing, this, [this] {
             if (StimmenRow() >= 0)
@@ -176,7 +180,6 @@ void TOptionenDlg::CaptionZuweisen()
         Rg1SapiGruppe->button(i)->setText(items[i]);
         Rg1SapiGruppe->button(i)->setAccessibleName(items[i]);
     }
-    Lv2Stimmen->setHeaderLabels({QStringLiteral("Stimmen")});
     Lv2Stimmen->setAccessibleName(QStringLiteral("Stimmen"));
     Le1VolumeLabel->setText(QStringLiteral("&Lautstärke (%1-%2):").arg(Ud1Volume->Min()).arg(Ud1Volume->Max()));
     Le2RateLabel->setText(QStringLiteral("G&eschwindigkeit (%1-+%2):").arg(Ud2Rate->Min()).arg(Ud2Rate->Max()));
@@ -197,8 +200,7 @@ void TOptionenDlg::StimmenEinlesen()
     const QSignalBlocker blocker(Lv2Stimmen);
     StimmenSl = FSpeech->Tokens();
     Lv2Stimmen->clear();
-    for (const QString &s : StimmenSl)
-        new QTreeWidgetItem(Lv2Stimmen, QStringList{s});
+    Lv2Stimmen->addItems(StimmenSl);
 }
 
 void TOptionenDlg::SetEinstellungen(const TEinstellungen &e)
@@ -240,7 +242,7 @@ void TOptionenDlg::StimmeAuswaehlen(const QString &stimme)
         Lv2Stimmen->setCurrentItem(nullptr);
         return;
     }
-    QTreeWidgetItem *item = Lv2Stimmen->topLevelItem(i);
+    QListWidgetItem *item = Lv2Stimmen->item(i);
     Lv2Stimmen->setCurrentItem(item);
     item->setSelected(true);
     Lv2Stimmen->scrollToItem(item);
@@ -288,8 +290,8 @@ TEinstellungen TOptionenDlg::GetEinstellungen() const
 
 int TOptionenDlg::StimmenRow() const
 {
-    const QList<QTreeWidgetItem *> sel = Lv2Stimmen->selectedItems();
-    return sel.isEmpty() ? -1 : Lv2Stimmen->indexOfTopLevelItem(sel.first());
+    const QList<QListWidgetItem *> sel = Lv2Stimmen->selectedItems();
+    return sel.isEmpty() ? -1 : Lv2Stimmen->row(sel.first());
 }
 
 void TOptionenDlg::Cb1ModusUeberschreibenClick()
@@ -354,7 +356,7 @@ void TOptionenDlg::Lv2StimmenClick(bool vonListeS)
     const int row = StimmenRow();
     if (row < 0)
         return;
-    const QString caption = Lv2Stimmen->topLevelItem(row)->text(0);
+    const QString caption = Lv2Stimmen->item(row)->text();
     if (FSpeech->TokenDescription() != caption)
         FSpeech->SetTokenNrIndex(FSpeech->FindDescriptionInTokensNrIndex(caption));
     FSpeech->SetVolume(Ud1Volume->Position());
@@ -393,18 +395,27 @@ void TOptionenDlg::FokusWechsel(QWidget *alt, QWidget *neu)
         auto *b = qobject_cast<QAbstractButton *>(w);
         return b && Rg1SapiGruppe->id(b) >= 0;
     };
+    // A screen reader that follows the focus (Orca) says the control's name and range itself;
+    // it is told only what it does not say.
+    const bool namenS = (neu == Le1Volume || neu == Le2Rate || neu == Lv2Stimmen || imRadio(neu)) &&
+                        !FAppTolk.ReadsFocus();
     if (neu == Le1Volume || neu == Le2Rate) {
-        FAppTolk.Output(neu == Le1Volume ? QStringLiteral("Lautstärke 5 bis 100")
-                                         : QStringLiteral("Geschwindigkeit -10 bis +10"),
-                        false);
+        if (namenS)
+            FAppTolk.Output(neu == Le1Volume ? QStringLiteral("Lautstärke 5 bis 100")
+                                             : QStringLiteral("Geschwindigkeit -10 bis +10"),
+                            false);
+        else
+            FAppTolk.Output(QString::number((neu == Le1Volume ? Ud1Volume : Ud2Rate)->Position()), false);
     } else if (imRadio(neu) && !imRadio(alt)) {
-        FAppTolk.Output(RemoveAmpersands(Rg1Sapi->title()), false);
+        if (namenS)
+            FAppTolk.Output(RemoveAmpersands(Rg1Sapi->title()), false);
         // Tabbing into the group lands on the chosen item.
         QAbstractButton *chosen = Rg1SapiGruppe->checkedButton();
         if (chosen && chosen != neu)
             chosen->setFocus(Qt::TabFocusReason);
     } else if (neu == Lv2Stimmen) {
-        FAppTolk.Output(QStringLiteral("Stimmen"), false);
+        if (namenS)
+            FAppTolk.Output(QStringLiteral("Stimmen"), false);
         InStimmenS = true;
         Lv2StimmenClick(true);
     }

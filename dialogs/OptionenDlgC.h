@@ -12,6 +12,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -39,7 +40,7 @@ public:
     QTreeWidget *Lv1Sounds;
     QGroupBox *Rg1Sapi;
     QButtonGroup *Rg1SapiGruppe;
-    QTreeWidget *Lv2Stimmen;
+    QListWidget *Lv2Stimmen; // a list, not a tree: a screen reader then names the current voice
     QLabel *Le1VolumeLabel, *Le2RateLabel;
     QLineEdit *Le1Volume, *Le2Rate;
     TUpDown *Ud1Volume, *Ud2Rate;

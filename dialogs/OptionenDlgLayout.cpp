@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -69,7 +70,6 @@ void TOptionenDlg::SchalterEinrichten()
                          5 * Cb1ModusUeberschreiben->height());
     const int lv2Left = Rechts(Rg1Sapi) + 20;
     Lv2Stimmen->setGeometry(lv2Left, rgTop, cw - 10 - lv2Left, Rg1Sapi->height());
-    Lv2Stimmen->header()->resizeSection(0, Lv2Stimmen->width());
 
     const int leTop = Unten(Rg1Sapi) + 10;
     const int leHoehe = GetControlHeight(Le1Volume->font(), Le1Volume);

@@ -15,6 +15,7 @@ struct TSpeechPlatform
     IScreenReaderProbe *ScreenReaderProbe = nullptr;
     ISpeechService *ScreenReaderSpeech = nullptr;
     IBrailleDisplay *BrailleDisplay = nullptr;
+    ISpeechQueue *SpeechQueue = nullptr;
     // Voice objects, created on a binding's first platform call.
     TAutomationVoiceFactory AutomationVoice;
     TNativeVoiceFactory NativeVoice;

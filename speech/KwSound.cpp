@@ -94,6 +94,7 @@ void TKwSound::Pump()
 {
     if (ProcessMessages) {
         ProcessMessages();
+        QThread::msleep(2); // no busy loop beside the screen reader
         return;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -106,7 +107,7 @@ void TKwSound::PlayMp3(const QString &fileName, bool wartenS)
     if (!QFile::exists(fileName) || !FEinstellungen || !FEinstellungen->Mp3TextS)
         return;
     FPlayer.SetFileName(fileName);
-    if (FPlayer.Open()) {
+    if ((!VorAudiotext || VorAudiotext()) && FPlayer.Open()) {
         FPlayer.SetWait(false);
         FPlayer.Play();
     }

@@ -33,6 +33,9 @@ public:
     std::function<void()> OnPlayerStop;
     // Processes pending window messages while PlayMp3 waits.
     std::function<void()> ProcessMessages;
+    // Runs right before an audio text starts; may wait for a screen reader to finish speaking.
+    // False: the learner pressed Escape or the area closes meanwhile, and the text is not played.
+    std::function<bool()> VorAudiotext;
 
     void Ton(TSound soundNr, bool warteS);
     void PlayMp3(const QString &fileName, bool wartenS);

@@ -19,6 +19,7 @@ public:
     bool IsSpeaking() override { return false; }
     bool Silence() override { return FSpeech.Cancel(); }
     bool IsActive() override { return FProbe.ScreenReaderRunning(); }
+    bool ReadsFocus() const { return FProbe.ReadsFocus(); }
     bool Output(const QString &s, bool interrupt) override { return SpeakThenBraille(s, interrupt); }
 
 private:

@@ -74,6 +74,12 @@ TScreenReaderDriver *TTolkSRD::Detected()
     return DetectScreenReader().isEmpty() ? nullptr : CurrentSRD;
 }
 
+bool TTolkSRD::ReadsFocus()
+{
+    auto *d = Detected();
+    return d && d == List[2].get() && static_cast<TScreenReaderDriverOrca *>(d)->ReadsFocus();
+}
+
 bool TTolkSRD::HasSpeech()
 {
     auto *d = Detected();

@@ -26,6 +26,9 @@ public:
     bool IsSpeaking();
     bool Silence();
     bool Stop() { return Silence(); }
+    // The running screen reader says the focused control by itself (Orca): announcing it
+    // again would only repeat it.
+    bool ReadsFocus();
 
 private:
     void Unload();

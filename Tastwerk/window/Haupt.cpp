@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
@@ -145,6 +146,7 @@ TForm1::TForm1(TFensterDienste &dienste) : FDienste(dienste)
     Memo1->SetLauf(FLauf.get());
     Memo2->SetLauf(FLauf.get());
     FSound->CloseS = [this] { return FLauf->CloseS(); };
+    FSound->VorAudiotext = [this] { return AnsageAbwarten(); };
     connect(Timer1LosT, &QTimer::timeout, this, [this] { FLauf->Timer1LosTimer(); });
 
     MenuesAnlegen();
@@ -216,7 +218,50 @@ void TForm1::EinstellungenLaden()
 {
     WarteAufKategorien();
     RegistryLadenSpeichern(FDienste.Registry, *this, true);
+    // A learner who starts with a screen reader and has stored nothing about speech hears the
+    // lines through it from the start; the stored settings stay untouched (FormClose).
+    const std::unique_ptr<IRegistryKey> key = FDienste.Registry.OpenKey(RegistrySettingsKey, false);
+    const bool gespeichertS = key && (key->ReadDWord(QStringLiteral("Sapi")) || key->ReadString(QStringLiteral("Stimme")));
+    if (!gespeichertS && !FAppTolk->DetectScreenReader().isEmpty()) {
+        Einst.Sapi = sapiEin;
+        Einst.Stimme = ScreenReaderToken;
+        FSprachVorgabeS = true;
+    }
     SetStimme();
+}
+
+bool TForm1::AnsageAbwarten()
+{
+    // Orca announces a new focus (the window after a dialog, the template of the next line) on
+    // its own; an audio text started at once would be spoken over. Orca needs a moment to queue
+    // its announcement, then the speech service tells when everything queued has been said.
+    constexpr int AnsageBeginntMs = 1500, AnsageHoechstensMs = 15000;
+    ISpeechQueue *queue = FDienste.SpeechPlatform.SpeechQueue;
+    if (!queue || !FAppTolk->ReadsFocus())
+        return true;
+    const auto weiter = [this] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !FLauf->CloseS() && !FDienste.Keys.EscapeDown();
+    };
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < AnsageBeginntMs && weiter())
+        QThread::msleep(5);
+    if (weiter())
+        queue->WaitUntilSaid(AnsageHoechstensMs, weiter);
+    return weiter();
+}
+
+void TForm1::EinstellungenSpeichern()
+{
+    RegistryLadenSpeichern(FDienste.Registry, *this, false);
+    if (!FSprachVorgabeS)
+        return;
+    // The speech of this session only is not stored: the values stay absent.
+    if (const std::unique_ptr<IRegistryKey> key = FDienste.Registry.OpenKey(RegistrySettingsKey, false)) {
+        key->DeleteValue(QStringLiteral("Sapi"));
+        key->DeleteValue(QStringLiteral("Stimme"));
+    }
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -287,7 +332,7 @@ void TForm1::FormClose()
     Timer1SprechenTextT->stop();
     FLauf->FormClose();
     FTon->PlayerStop();
-    RegistryLadenSpeichern(FDienste.Registry, *this, false);
+    EinstellungenSpeichern();
     RememberFiles.Save();
     // The clipboard's content is handed to the desktop's clipboard manager by Qt itself
     // when the application object goes.

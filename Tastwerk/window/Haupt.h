@@ -48,6 +48,8 @@ public:
     void WarteAufKategorien(); // joins the loading thread
     // Settings from the registry (may restore area and file), then the voice.
     void EinstellungenLaden();
+    void EinstellungenSpeichern();
+    bool AnsageAbwarten();
     // The start questions of the first showing.
     void StartFragen();
     bool StartUpdater();
@@ -224,5 +226,8 @@ private:
     int FFehlerZeile = -1;
     bool FErsteAnzeigeS = true;
     bool FGeschlossenS = false;
+    // Speech "Ein" through the screen reader for this session only: nothing was stored about
+    // speech at start-up and a screen reader runs. Cleared once the options are taken with OK.
+    bool FSprachVorgabeS = false;
     int FModalTiefe = 0;
 };

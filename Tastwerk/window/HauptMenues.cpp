@@ -378,6 +378,7 @@ void TForm1::MenuDateiOptionenClick()
     }
     const bool protokollWarS = Einst.ProtokollS;
     Einst = neu;
+    FSprachVorgabeS = false;
     SetModus(Einst.Modus); // status field 2 and the layout follow the mode
     RegistryLadenSpeichern(FDienste.Registry, *this, false);
     SetStimme();
@@ -406,7 +407,7 @@ void TForm1::MenuAnsSchriftartClick()
         f.Color = TTrainingFont::RgbColor(neu.FontColor.red(), neu.FontColor.green(), neu.FontColor.blue());
         FTrainingFont = f;
         SetHintergrundNr(HintergrundNrZuFarbe(neu.Background)); // applies fonts, colours and the caret
-        RegistryLadenSpeichern(FDienste.Registry, *this, false);
+        EinstellungenSpeichern();
     }
     SetActiveControl();
     FLauf->NewCaret();

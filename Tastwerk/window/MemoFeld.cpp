@@ -2,6 +2,7 @@
 
 #include "TrainingslaufC.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QContextMenuEvent>
@@ -30,6 +31,24 @@ TMemoFeld::TMemoFeld(int tag, QWidget *parent) : QTextEdit(parent), FTag(tag)
         if (FLauf && FUpdateTiefe == 0)
             FLauf->NewCaret();
     });
+}
+
+void TMemoFeld::SetReadOnly(bool on)
+{
+    if (on == isReadOnly())
+        return;
+    setReadOnly(on);
+    // Qt does not tell the accessibility bus: a screen reader would keep calling the field
+    // read-only while the learner types into it.
+    QAccessible::State changed;
+    changed.readOnly = true;
+    changed.editable = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+    // Qt 6.4 passes no read-only change on to AT-SPI; a field announced anew hands the screen
+    // reader its current states.
+    QAccessibleEvent again(this, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&again);
 }
 
 QString TMemoFeld::Text() const

@@ -34,7 +34,7 @@ public:
     void ReplaceSelection(const QString &text) override;
     void SetUnderline(bool on) override;
     bool ReadOnly() const override { return isReadOnly(); }
-    void SetReadOnly(bool on) override { setReadOnly(on); }
+    void SetReadOnly(bool on) override;
     void SetTrainingFont() override;
     void SetFocus() override { setFocus(Qt::OtherFocusReason); }
     bool HasFocus() const override { return hasFocus(); }

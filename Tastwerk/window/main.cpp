@@ -38,7 +38,8 @@ int main(int argc, char **argv)
 
     TLinuxShell shell;
     TSystemClock clock;
-    TQtKeyState keys;
+    // On X11 the X server is asked whether Escape is still down.
+    TQtKeyState keys(nullptr, QGuiApplication::platformName() == QLatin1String("xcb") ? QByteArray("") : QByteArray());
     SetBeepHandler([] { LinuxSoundOutput().Beep(); });
     TFensterDienste dienste{registry, shell, windows, LinuxSoundOutput(), keys, LinuxSpeechPlatform(), clock,
                             [] { return NewLinuxMediaPlayer(); }, {}, {}, {}, {}, nullptr, {}, {}};

@@ -124,12 +124,14 @@ class TFakeScreenReaderProbe : public IScreenReaderProbe
 {
 public:
     bool Running = false;
+    bool Reads = false; // follows the focus by itself, as Orca does
     mutable int Questions = 0;
     bool ScreenReaderRunning() const override
     {
         ++Questions;
         return Running;
     }
+    bool ReadsFocus() const override { return Running && Reads; }
 };
 
 class TFakeSpeechService : public ISpeechService

@@ -4,6 +4,7 @@
 #include "Mpg123MediaPlayer.h"
 #include "OrcaServices.h"
 #include "PulseSoundOutput.h"
+#include "SpeechdQueue.h"
 #include "SpeechdVoice.h"
 #include "WindowsOnlyServices.h"
 
@@ -15,7 +16,8 @@ const TSpeechPlatform &LinuxSpeechPlatform()
         static TQtLibraryLoader libraries;
         static TLinuxScreenReaderProbe probe;
         static TSpeechdService speech;
-        static TBrlapiDisplay braille;
+        static TBrlapiDisplay braille(&TLinuxScreenReaderProbe::OrcaProcessRuns);
+        static TSpeechdQueue queue;
         TSpeechPlatform p;
         p.Windows = &windows;
         p.Com = &com;
@@ -23,6 +25,7 @@ const TSpeechPlatform &LinuxSpeechPlatform()
         p.ScreenReaderProbe = &probe;
         p.ScreenReaderSpeech = &speech;
         p.BrailleDisplay = &braille;
+        p.SpeechQueue = &queue;
         p.AutomationVoice = [] { return std::make_unique<TSpeechdVoice>(); };
         p.NativeVoice = [] { return std::make_unique<TEspeakVoice>(); };
         TSpeechdVoice::PrepareVoiceList();

@@ -23,10 +23,33 @@ bool TLinuxScreenReaderProbe::ScreenReaderRunning() const
 {
     if (FAsked.isValid() && FAsked.elapsed() < KeepAnswerMs)
         return FAnswer;
-    FAnswer = OrcaProcessRuns() || AccessibilityBusSaysSo() || DesktopSettingSaysSo();
+    FOrcaS = OrcaProcessRuns();
+    FAnswer = FOrcaS || AccessibilityBusSaysSo() || DesktopSettingSaysSo();
     FAsked.start();
     return FAnswer;
 }
+
+bool TLinuxScreenReaderProbe::ReadsFocus() const
+{
+    return ScreenReaderRunning() && FOrcaS;
+}
+
+namespace {
+// An Orca of another desktop session of the same user (another display) is not ours.
+bool InOurSession(const QString &procDir)
+{
+    const QByteArray ours = qgetenv("XDG_RUNTIME_DIR");
+    if (ours.isEmpty())
+        return true;
+    QFile env(procDir + QStringLiteral("/environ"));
+    if (!env.open(QIODevice::ReadOnly))
+        return true;
+    for (const QByteArray &entry : env.readAll().split('\0'))
+        if (entry.startsWith("XDG_RUNTIME_DIR="))
+            return entry.mid(16) == ours;
+    return true;
+}
+} // namespace
 
 bool TLinuxScreenReaderProbe::OrcaProcessRuns()
 {
@@ -37,7 +60,7 @@ bool TLinuxScreenReaderProbe::OrcaProcessRuns()
             continue;
         QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "orca"
-            && QFileInfo(proc.filePath(pid)).ownerId() == me)
+            && QFileInfo(proc.filePath(pid)).ownerId() == me && InOurSession(proc.filePath(pid)))
             return true;
     }
     return false;
@@ -107,8 +130,9 @@ bool TSpeechdService::Say(const QString &text, bool interrupt)
         return false;
     if (interrupt)
         spd_cancel(c);
-    // SPD_TEXT would cut off our own earlier text; without interrupt it must queue.
-    const int id = spd_say(c, interrupt ? SPD_TEXT : SPD_MESSAGE, text.toUtf8().constData());
+    // Orca speaks with SPD_MESSAGE, which cancels any SPD_TEXT: its key echo would cut the line
+    // the learner asked for. Ours queue behind its messages and are not cut by them.
+    const int id = spd_say(c, SPD_MESSAGE, text.toUtf8().constData());
     if (id < 0) {
         spd_close(c);
         FConnection = nullptr;
@@ -124,10 +148,26 @@ bool TSpeechdService::Cancel()
     return c && spd_cancel(c) == 0;
 }
 
+TBrlapiDisplay::TBrlapiDisplay(std::function<bool()> otherOwner, int showMs) : FOtherOwner(std::move(otherOwner))
+{
+    FLeave.setSingleShot(true);
+    FLeave.setInterval(showMs);
+    FLeave.callOnTimeout([this] { Release(); });
+}
+
 TBrlapiDisplay::~TBrlapiDisplay()
 {
-    if (FConnected)
-        brlapi_closeConnection();
+    Release();
+}
+
+void TBrlapiDisplay::Release()
+{
+    FLeave.stop();
+    if (!FConnected)
+        return;
+    brlapi_leaveTtyMode();
+    brlapi_closeConnection();
+    FConnected = false;
 }
 
 bool TBrlapiDisplay::Connect()
@@ -140,6 +180,8 @@ bool TBrlapiDisplay::Connect()
         FFailed.start();
         return false;
     }
+    // BrlAPI's default answer to an error the server reports later is to abort the program.
+    brlapi_setExceptionHandler([](int, brlapi_packetType_t, const void *, size_t) {});
     // Without a controlling terminal (a desktop session, or headless) the default tty fails.
     if (brlapi_enterTtyMode(BRLAPI_TTY_DEFAULT, nullptr) < 0 && brlapi_enterTtyModeWithPath(nullptr, 0, nullptr) < 0) {
         brlapi_closeConnection();
@@ -152,14 +194,20 @@ bool TBrlapiDisplay::Connect()
 
 bool TBrlapiDisplay::Write(const QString &text)
 {
+    // Orca already shows the focus and the text on the display; a client in TTY mode would keep it.
+    if (FOtherOwner && FOtherOwner())
+        return false;
     if (!Connect())
         return false;
     const std::wstring w = text.toStdWString();
     if (brlapi_writeWText(BRLAPI_CURSOR_OFF, w.c_str()) < 0) {
         brlapi_closeConnection();
         FConnected = false;
+        FLeave.stop();
         FFailed.start();
         return false;
     }
+    // A message, not a new owner of the display: what was shown before comes back.
+    FLeave.start();
     return true;
 }

@@ -5,18 +5,22 @@
 #include "ILinuxScreenReader.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
 
 class TLinuxScreenReaderProbe : public IScreenReaderProbe
 {
 public:
     bool ScreenReaderRunning() const override;
+    bool ReadsFocus() const override;
+    static bool OrcaProcessRuns();
 
 private:
-    static bool OrcaProcessRuns();
     static bool AccessibilityBusSaysSo();
     static bool DesktopSettingSaysSo();
     mutable QElapsedTimer FAsked; // the answer is kept briefly: detection runs at every request
     mutable bool FAnswer = false;
+    mutable bool FOrcaS = false;
 };
 
 class TSpeechdService : public ISpeechService
@@ -32,14 +36,21 @@ private:
     QElapsedTimer FFailed;
 };
 
+// Shows a message for showMs, then gives the display back (leaves TTY mode). While
+// otherOwner() says another client shows the screen (Orca), nothing is written.
 class TBrlapiDisplay : public IBrailleDisplay
 {
 public:
+    static constexpr int ShowMs = 4000;
+    explicit TBrlapiDisplay(std::function<bool()> otherOwner = {}, int showMs = ShowMs);
     ~TBrlapiDisplay() override;
     bool Write(const QString &text) override;
 
 private:
     bool Connect();
+    void Release();
+    std::function<bool()> FOtherOwner;
     bool FConnected = false;
     QElapsedTimer FFailed;
+    QTimer FLeave;
 };

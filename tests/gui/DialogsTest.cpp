@@ -115,6 +115,9 @@ TEST_F(FertigDlg, LastFileShowsTwoButtonsWithEqualGaps)
     dlg.SetText(QStringLiteral("Trainingstitel: \"Grundreihe\""));
     Show(dlg);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Das Training ist abgeschlossen"));
+    // Read as the dialog opens, not only its first line.
+    EXPECT_EQ(dlg.RichEdit1->accessibleName(),
+              QStringLiteral("Das Training ist abgeschlossen: Trainingstitel: \"Grundreihe\""));
     EXPECT_FALSE(dlg.Btn1Weiter->isVisible());
     ASSERT_TRUE(dlg.Btn2Wiederholen->isVisible());
     ASSERT_TRUE(dlg.Btn3Abbrechen->isVisible());

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
@@ -100,7 +102,7 @@ TEST_F(OptionenDlg, SettingsRoundTripAndStoredVoiceInOtherCase)
     e.Stimme = QStringLiteral("MICROSOFT hedda");
     TOptionenDlg &dlg = Open(e);
     EXPECT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Anna", "Microsoft Hedda", "Zoe"}));
-    EXPECT_EQ(dlg.Lv2Stimmen->topLevelItemCount(), 4);
+    EXPECT_EQ(dlg.Lv2Stimmen->count(), 4);
     TEinstellungen expected = e;
     expected.Stimme = QStringLiteral("Microsoft Hedda");
     EXPECT_EQ(dlg.GetEinstellungen(), expected);
@@ -136,7 +138,7 @@ TEST_F(OptionenDlg, EnablingRulesFollowKeys)
     EXPECT_TRUE(dlg.Le1Volume->isEnabled());
     FocusOn(dlg.Lv2Stimmen);
     Key(Qt::Key_Home);
-    EXPECT_EQ(dlg.Lv2Stimmen->indexOfTopLevelItem(dlg.Lv2Stimmen->currentItem()), 0);
+    EXPECT_EQ(dlg.Lv2Stimmen->currentRow(), 0);
     for (QWidget *w : std::initializer_list<QWidget *>{dlg.Le1Volume, dlg.Ud1Volume, dlg.Le2Rate, dlg.Ud2Rate})
         EXPECT_FALSE(w->isEnabled());
     Key(Qt::Key_Down);
@@ -215,7 +217,7 @@ TEST_F(OptionenDlg, EachVoiceSaysItsOwnNameAfterTheLastIsStopped)
     TOptionenDlg &dlg = Open(e);
     FocusOn(dlg.Lv2Stimmen);
     EXPECT_EQ(Said("Stimmen"), 1);
-    Key(Qt::Key_Down); // the screen reader row
+    Key(Qt::Key_Space); // the list's current row, not yet selected: the screen reader
     QTest::qWait(150);
     EXPECT_EQ(Said(ScreenReaderToken), 1) << Reader.Log.join('|').toStdString();
     Key(Qt::Key_Down); // Anna
@@ -245,6 +247,30 @@ TEST_F(OptionenDlg, EachVoiceSaysItsOwnNameAfterTheLastIsStopped)
     EXPECT_EQ(Said("Sprachunterstützung"), 1);
 }
 
+// Orca says the focused control's name and range itself: the dialog adds only the value, and
+// the voice list is a list whose current row it can name.
+TEST_F(OptionenDlg, BesideOrcaOnlyWhatItDoesNotSay)
+{
+    Probe.Reads = true;
+    TOptionenDlg &dlg = Open(Beispiel());
+    QAccessibleInterface *liste = QAccessible::queryAccessibleInterface(dlg.Lv2Stimmen);
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->role(), QAccessible::List);
+    FocusOn(dlg.Lv2Stimmen);
+    QTest::qWait(150);
+    EXPECT_EQ(Said("Stimmen"), 0);
+    EXPECT_EQ(Classic.Log.filter("speak Anna").size(), 1) << "the chosen voice says its name once";
+    FocusOn(dlg.Le1Volume);
+    FocusOn(dlg.Le2Rate);
+    FocusOn(dlg.Rg1SapiGruppe->button(1));
+    EXPECT_EQ(Said("Lautstärke 5 bis 100"), 0);
+    EXPECT_EQ(Said("95"), 1);
+    EXPECT_EQ(Said("Geschwindigkeit -10 bis +10"), 0);
+    EXPECT_EQ(Said("3"), 1);
+    EXPECT_EQ(Said("Sprachunterstützung"), 0);
+    EXPECT_TRUE(Display.Shown.filter("Sprachunterstützung").isEmpty());
+}
+
 TEST_F(OptionenDlg, VoicesListedLaterAppearWithoutBlockingTheWindow)
 {
     const auto voices = Classic.Voices;
@@ -256,7 +282,7 @@ TEST_F(OptionenDlg, VoicesListedLaterAppearWithoutBlockingTheWindow)
     Classic.Voices = voices;
     QTest::qWait(700);
     EXPECT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Anna", "Microsoft Hedda"}));
-    EXPECT_EQ(dlg.Lv2Stimmen->topLevelItemCount(), 3);
+    EXPECT_EQ(dlg.Lv2Stimmen->count(), 3);
     EXPECT_EQ(dlg.GetEinstellungen().Stimme, "Anna");
     EXPECT_TRUE(dlg.Le1Volume->isEnabled());
 }

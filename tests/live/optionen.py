@@ -123,10 +123,11 @@ def walk_options(speech, braille, voice):
     while cur.getRole() != pyatspi.ROLE_RADIO_BUTTON and len(seen) < len(ORDER):
         cur = move_focus(dlg, "Tab", cur)
         seen.append(cur)
-    check(cur.getRole() == pyatspi.ROLE_RADIO_BUTTON and label(cur) == GROUP + "/Keine",
-          f"Tab reached {label(cur)!r}, expected the chosen speech item {GROUP}/Keine")
+    # A screen reader runs and nothing is stored yet: the trainer speaks through it ("Ein").
+    check(cur.getRole() == pyatspi.ROLE_RADIO_BUTTON and label(cur) == GROUP + "/Ein",
+          f"Tab reached {label(cur)!r}, expected the chosen speech item {GROUP}/Ein")
     lst = voice_list(dlg)
-    check(not has(lst, pyatspi.STATE_ENABLED), "voice list enabled with speech \"Keine\"")
+    check(has(lst, pyatspi.STATE_ENABLED), "voice list disabled with speech \"Ein\"")
     ein = find_named(dlg, "Ein", pyatspi.ROLE_RADIO_BUTTON)
     for _ in range(2):
         if not has(ein, pyatspi.STATE_CHECKED):

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -143,6 +144,13 @@ TEST(BrailleLive, OrcaDriverWritesToTheDisplay)
         return f.open(QIODevice::ReadOnly) && f.readAll().contains("Hallo Welt");
     };
     EXPECT_TRUE(tw::test::waitUntil(shown, 5000)) << "the virtual display did not show the text";
+}
+
+// Orca keeps the display for its focus and text: while it runs, nothing of ours takes it.
+TEST(BrailleLive, NothingIsWrittenBesideOrca)
+{
+    TBrlapiDisplay beiOrca([] { return true; });
+    EXPECT_FALSE(beiOrca.Write(QStringLiteral("Stimmen")));
 }
 
 TEST(BrailleLive, MissingServicesAreGivenUpFast)

@@ -4,9 +4,11 @@
 #include "FakeShell.h"
 #include "FakeSound.h"
 #include "FakeVoices.h"
+#include "FakeScreenReaders.h"
 #include "FakeWindowSystem.h"
 #include "Haupt.h"
 #include "KwShell.h"
+#include "RegistryLadenSpeichern.h"
 #include "MemoFeld.h"
 #include "TestHttpsServer.h"
 #include "KwSpeech.h"
@@ -34,6 +36,7 @@
 #include <QTreeWidget>
 #include <QClipboard>
 #include <QLabel>
+#include <QListWidget>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -506,6 +509,52 @@ TEST_F(TastwerkFenster, GespeicherterBereichOhneDateiFragtNachDatei)
     EXPECT_EQ(Dialoge.Fragen.first(), QStringLiteral("Willst du jetzt eine Trainingsdatei wählen?"));
 }
 
+// With a screen reader and nothing stored about speech the lines are spoken through it from the
+// start; the stored settings keep nothing of this, and a stored choice is never overridden.
+TEST_F(TastwerkFenster, ErsterStartMitBildschirmleserSprichtDieZeilen)
+{
+    TFakeScreenReaderProbe probe;
+    TFakeSpeechService leser;
+    TFakeBrailleDisplay zeile;
+    probe.Running = true;
+    Platform.ScreenReaderProbe = &probe;
+    Platform.ScreenReaderSpeech = &leser;
+    Platform.BrailleDisplay = &zeile;
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    EXPECT_EQ(Form->Einst.Sapi, sapiEin);
+    EXPECT_EQ(Form->Einst.Stimme, ScreenReaderToken);
+    ASSERT_TRUE(WarteAufZeile(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return leser.Log.join(u'|').contains(QStringLiteral("fjf")); }, 3000))
+        << leser.Log.join(u'|').toStdString();
+    Dialoge.Antworten = {mrYes};
+    Form->close();
+    Form.reset();
+    {
+        const auto key = Registry.OpenKey(RegistrySettingsKey, false);
+        ASSERT_TRUE(key);
+        EXPECT_TRUE(key->ReadDWord(QStringLiteral("Modus")).has_value()) << "the other settings are stored";
+        EXPECT_FALSE(key->ReadDWord(QStringLiteral("Sapi")).has_value());
+        EXPECT_FALSE(key->ReadString(QStringLiteral("Stimme")).has_value());
+    }
+
+    // A learner who chose "Keine" keeps it.
+    Registry.OpenKey(RegistrySettingsKey, true)->WriteDWord(QStringLiteral("Sapi"), sapiAus);
+    Dialoge.Antworten = {mrYes};
+    Starten();
+    EXPECT_EQ(Form->Einst.Sapi, sapiAus);
+    EXPECT_TRUE(Form->Einst.Stimme.isEmpty());
+
+    // Without a screen reader the defaults stay silent.
+    Form.reset();
+    Registry.OpenKey(RegistrySettingsKey, true)->DeleteValue(QStringLiteral("Sapi"));
+    probe.Running = false;
+    Dialoge.Antworten = {mrYes};
+    Starten();
+    EXPECT_EQ(Form->Einst.Sapi, sapiAus);
+}
+
 TEST_F(TastwerkFenster, SprechenNachDerZeileUndAufAnfrage)
 {
     Dialoge.Antworten = {mrYes};
@@ -658,7 +707,7 @@ TEST_F(TastwerkFenster, OptionenMitStrgOUebernehmenStimmeUndModus)
         dlg->Cb1ModusUeberschreiben->click();
         dlg->Cb5Protokoll->click();
         dlg->Rg1SapiGruppe->button(0)->click();
-        dlg->Lv2Stimmen->setCurrentItem(dlg->Lv2Stimmen->topLevelItem(dlg->Lv2Stimmen->topLevelItemCount() - 1));
+        dlg->Lv2Stimmen->setCurrentRow(dlg->Lv2Stimmen->count() - 1);
         dlg->Btn2OK->click();
     });
     Form->activateWindow();
