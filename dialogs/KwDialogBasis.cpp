@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTextEdit>
 
 #include "KwFontMetrics.h"
@@ -132,7 +133,16 @@ void Einpassen(QWidget *dialog, const QSize &inhalt)
         rolle->show();
     }
     rolle->widget()->resize(inhalt);
-    const QSize aussen = passtS ? inhalt : inhalt.boundedTo(raum);
+    // Room for the scroll bar that takes the other direction's place.
+    const int leiste = rolle->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rolle);
+    QSize aussen = inhalt;
+    if (!passtS) {
+        if (inhalt.height() > raum.height())
+            aussen.rwidth() += leiste;
+        if (inhalt.width() > raum.width())
+            aussen.rheight() += leiste;
+        aussen = aussen.boundedTo(raum);
+    }
     dialog->setFixedSize(aussen);
     rolle->setGeometry(0, 0, aussen.width(), aussen.height());
 }

@@ -285,7 +285,7 @@ TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)
     EXPECT_EQ(names.at(11), "Lautstärke (5-100):");
     EXPECT_EQ(names.at(13), "Geschwindigkeit (-10-+10):");
 
-    EXPECT_EQ(dlg.width(), 950);
+    EXPECT_EQ(dlg.Btn1Reset->parentWidget()->width(), 950);
     EXPECT_EQ(dlg.Cb1ModusUeberschreiben->pos(), QPoint(10, 10));
     EXPECT_EQ(dlg.Cb8TextVerschwinden->y(), dlg.Cb1ModusUeberschreiben->geometry().bottom() + 1 + 10);
     // Beside the check boxes of a dialog 950 wide the sounds would be cut: the list goes below them,

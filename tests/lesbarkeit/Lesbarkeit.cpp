@@ -218,14 +218,20 @@ bool Nahe(const QColor &a, const QColor &b)
 }
 
 // Pixels that stand out from the background: the shapes an eye sees whatever their colour.
-QImage Formen(const QImage &bild, const QColor &hinten)
+std::vector<bool> Formen(const QImage &bild, const QColor &hinten)
 {
-    QImage maske(bild.size(), QImage::Format_Mono);
-    maske.fill(0);
-    for (int y = 0; y < bild.height(); ++y)
-        for (int x = 0; x < bild.width(); ++x)
-            if (Leuchtkontrast(bild.pixelColor(x, y), hinten) >= 1.5)
-                maske.setPixel(x, y, 1);
+    QHash<QRgb, bool> hebtSichAb; // a few colours, many pixels
+    std::vector<bool> maske;
+    maske.reserve(std::size_t(bild.width()) * std::size_t(bild.height()));
+    for (int y = 0; y < bild.height(); ++y) {
+        const QRgb *z = reinterpret_cast<const QRgb *>(bild.constScanLine(y));
+        for (int x = 0; x < bild.width(); ++x) {
+            auto it = hebtSichAb.find(z[x]);
+            if (it == hebtSichAb.end())
+                it = hebtSichAb.insert(z[x], Leuchtkontrast(QColor(z[x]), hinten) >= 1.5);
+            maske.push_back(*it);
+        }
+    }
     return maske;
 }
 
@@ -333,11 +339,10 @@ void FensterPruefen(QWidget *fenster, const TFarbpaar &paar, const QString &bild
         w->setEnabled(false);
         const QImage aus = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
         w->setEnabled(vorher);
-        const QImage formAn = Formen(an, paar.Hintergrund), formAus = Formen(aus, paar.Hintergrund);
+        const std::vector<bool> formAn = Formen(an, paar.Hintergrund), formAus = Formen(aus, paar.Hintergrund);
         int anders = 0;
-        for (int y = 0; y < formAn.height(); ++y)
-            for (int x = 0; x < formAn.width(); ++x)
-                anders += formAn.pixelIndex(x, y) != formAus.pixelIndex(x, y);
+        for (std::size_t i = 0; i < formAn.size() && i < formAus.size(); ++i)
+            anders += formAn[i] != formAus[i];
         // At least a line of the height of a letter, as a broken frame or a hollow arrow gives.
         EXPECT_GE(anders, w->fontMetrics().height())
             << Name(w).toStdString() << ": enabled and disabled differ in " << anders << " pixels only";
