@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "KwDialogBasis.h"
 #include "KwFontMetrics.h"
+#include "KwStil.h"
 #include "KwShell.h"
 #include "KwUpDown.h"
 #include "TolkSRD.h"
@@ -71,9 +73,9 @@ TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFo
 {
     FColors = std::make_unique<TColors>(FTexts.ColorNames, FTexts.BackgroundSuffix);
     FrageJaNein = [this](const QString &text) {
-        return QMessageBox::question(this, QStringLiteral("Bestätigen"), text,
-                                     QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::Yes) == QMessageBox::Yes;
+        return Meldung(this, QMessageBox::Question, QStringLiteral("Bestätigen"), text,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                       TAnzeigeStil{FAktFont, FAktFontColor, FAktBackColor}) == QMessageBox::Yes;
     };
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
@@ -320,11 +322,7 @@ void TBackFontDlg::VorschauAktualisieren()
     QColor color;
     GetNewFont(font, color);
     EditTest->setFont(font);
-    QPalette p = EditTest->palette();
-    p.setColor(QPalette::Base, NewBackColor());
-    p.setColor(QPalette::Window, NewBackColor());
-    p.setColor(QPalette::Text, color);
-    EditTest->setPalette(p);
+    EditTest->setPalette(KwPalette(color, NewBackColor()));
     EditTest->setAutoFillBackground(true);
 }
 

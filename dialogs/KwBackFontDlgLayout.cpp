@@ -98,6 +98,6 @@ void TBackFontDlg::SchalterEinrichten()
     Btn1OK->move(btnLeft, btnTop);
     Btn2Cancel->move(2 * btnLeft + bw, btnTop);
 
-    setFixedSize(clientBreite, clientHoehe);
+    Einpassen(this, QSize(clientBreite, clientHoehe));
     FensterEinrichten(this, Bezugsfenster(parentWidget()));
 }

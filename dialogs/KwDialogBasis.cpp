@@ -3,34 +3,42 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTextEdit>
 
 #include "KwFontMetrics.h"
+#include "KwStil.h"
 
 namespace {
 
-void Faerben(QWidget *w, const TAnzeigeStil &stil)
+void Faerben(QWidget *w, const QPalette &pal)
 {
-    w->setFont(stil.Font);
-    QPalette p = w->palette();
-    for (auto role : {QPalette::Base, QPalette::Window})
-        p.setColor(role, stil.Background);
-    for (auto role : {QPalette::Text, QPalette::WindowText})
-        p.setColor(role, stil.FontColor);
-    w->setPalette(p);
+    w->setPalette(pal);
     w->setAutoFillBackground(true);
+    if (w->style() != KwStil())
+        w->setStyle(KwStil());
 }
 
 } // namespace
 
 void StilZuweisen(QWidget *dialog, const TAnzeigeStil &stil)
 {
+    // The whole window, not only its controls, shows the learner's colours: a light form around
+    // dark fields would glare. Buttons take the colours too, framed in the text colour.
+    const QPalette pal = KwPalette(stil.FontColor, stil.Background);
+    Faerben(dialog, pal);
     for (QWidget *w : dialog->findChildren<QWidget *>()) {
+        if (w->isWindow())
+            continue;
+        Faerben(w, pal);
         if (auto *b = qobject_cast<QPushButton *>(w)) {
             QFont f = b->font();
             f.setFamily(stil.Font.family());
@@ -44,9 +52,29 @@ void StilZuweisen(QWidget *dialog, const TAnzeigeStil &stil)
                    qobject_cast<QLabel *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QCheckBox *>(w) ||
                    qobject_cast<QComboBox *>(w) || qobject_cast<QGroupBox *>(w) ||
                    qobject_cast<QRadioButton *>(w)) {
-            Faerben(w, stil);
+            w->setFont(stil.Font);
         }
     }
+}
+
+QMessageBox::StandardButton Meldung(QWidget *owner, QMessageBox::Icon icon, const QString &titel,
+                                    const QString &text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton standard, const TAnzeigeStil &stil)
+{
+    const std::unique_ptr<QMessageBox> box = NeueMeldung(owner, icon, titel, text, buttons, standard, stil);
+    return QMessageBox::StandardButton(box->exec());
+}
+
+std::unique_ptr<QMessageBox> NeueMeldung(QWidget *owner, QMessageBox::Icon icon, const QString &titel,
+                                         const QString &text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton standard, const TAnzeigeStil &stil)
+{
+    auto box = std::make_unique<QMessageBox>(icon, titel, text, buttons, owner);
+    if (standard != QMessageBox::NoButton)
+        box->setDefaultButton(standard);
+    box->setFont(stil.Font);
+    StilZuweisen(box.get(), stil);
+    return box;
 }
 
 void SchalterGroessen(const QList<QPushButton *> &buttons)
@@ -63,6 +91,60 @@ void SchalterGroessen(const QList<QPushButton *> &buttons)
             w = std::max(w, GetTextWidth(b->font(), c + QStringLiteral("MM ")));
         b->setFixedSize(w, h + 12);
     }
+}
+
+QSize Bildschirmraum(const QWidget *w)
+{
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return {};
+    // The window manager's title bar and borders are not known before the window is shown.
+    return s->availableGeometry().size() - QSize(16, 48);
+}
+
+void Einpassen(QWidget *dialog, const QSize &inhalt)
+{
+    const QSize raum = Bildschirmraum(dialog);
+    auto *rolle = dialog->findChild<QScrollArea *>(QStringLiteral("Rollflaeche"), Qt::FindDirectChildrenOnly);
+    const bool passtS = raum.isEmpty() || (inhalt.width() <= raum.width() && inhalt.height() <= raum.height());
+    if (passtS && !rolle) {
+        dialog->setFixedSize(inhalt);
+        return;
+    }
+    if (!rolle) {
+        rolle = new QScrollArea(dialog);
+        rolle->setObjectName(QStringLiteral("Rollflaeche"));
+        rolle->setFrameShape(QFrame::NoFrame);
+        rolle->setWidgetResizable(false);
+        rolle->setFocusPolicy(Qt::NoFocus); // Tab goes from control to control, never to the scroll area
+        // Created inside the dialog first, so the controls stay in its focus order when they move.
+        auto *innen = new QWidget(rolle);
+        rolle->setWidget(innen);
+        for (QObject *o : dialog->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (!w || w == rolle || w->isWindow())
+                continue;
+            const QRect g = w->geometry();
+            const bool sichtbarS = !w->isHidden();
+            w->setParent(innen);
+            w->setGeometry(g);
+            w->setVisible(sichtbarS);
+        }
+        rolle->show();
+    }
+    rolle->widget()->resize(inhalt);
+    // Room for the scroll bar that takes the other direction's place.
+    const int leiste = rolle->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rolle);
+    QSize aussen = inhalt;
+    if (!passtS) {
+        if (inhalt.height() > raum.height())
+            aussen.rwidth() += leiste;
+        if (inhalt.width() > raum.width())
+            aussen.rheight() += leiste;
+        aussen = aussen.boundedTo(raum);
+    }
+    dialog->setFixedSize(aussen);
+    rolle->setGeometry(0, 0, aussen.width(), aussen.height());
 }
 
 void FensterEinrichten(QWidget *dialog, const QWidget *reference)

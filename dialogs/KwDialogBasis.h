@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QMessageBox>
 #include <QWidget>
+#include <memory>
 
 class QPushButton;
 
@@ -16,13 +18,30 @@ struct TAnzeigeStil
     QColor Background = Qt::white;
 };
 
-// Lists, text fields, labels, edits, check boxes, combo boxes and radio groups get the
-// font, its colour and the background; buttons get only the font's name, size and style.
+// The window and every control in it get the font's colour and the background (see KwStil.h);
+// lists, text fields, labels, edits, check boxes, combo boxes and radio groups get the font,
+// buttons only its name, size and style.
 void StilZuweisen(QWidget *dialog, const TAnzeigeStil &stil);
+
+// A message box in the learner's font and colours; the button pressed.
+QMessageBox::StandardButton Meldung(QWidget *owner, QMessageBox::Icon icon, const QString &titel,
+                                    const QString &text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton standard, const TAnzeigeStil &stil);
+// The same box, not yet shown.
+std::unique_ptr<QMessageBox> NeueMeldung(QWidget *owner, QMessageBox::Icon icon, const QString &titel,
+                                         const QString &text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton standard, const TAnzeigeStil &stil);
 
 // Every button: text height + 12 high (12 for an unknown height), and as wide as the longest
 // caption (without "&") followed by "MM " in the button's font.
 void SchalterGroessen(const QList<QPushButton *> &buttons);
+
+// Gives the dialog the size of its content. Where the screen's work area is smaller (a large
+// font), the controls move into a scroll area and the dialog takes the size the screen allows.
+void Einpassen(QWidget *dialog, const QSize &inhalt);
+
+// The room a window's content may take on the screen it is shown on.
+QSize Bildschirmraum(const QWidget *w);
 
 // Centres dialog over reference (the owner's window); nothing when there is none.
 void FensterEinrichten(QWidget *dialog, const QWidget *reference);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "KwFontMetrics.h"
@@ -23,6 +24,27 @@ constexpr int LabelAbstand = 5;
 int Breite(const QWidget *w, const QString &text)
 {
     return GetTextWidthWithSpace(w->font(), RemoveAmpersands(text));
+}
+
+// Width a list needs to show its longest row whole, frame and scroll bar included.
+int ListenBreite(QAbstractItemView *lv)
+{
+    return lv->sizeHintForColumn(0) + 2 * lv->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, lv) +
+           lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lv) + 4;
+}
+
+// As wide as the list, or wider where a row would be cut: the list then scrolls sideways.
+int Spaltenbreite(QAbstractItemView *lv)
+{
+    return std::max(lv->sizeHintForColumn(0),
+                    lv->width() - ListenBreite(lv) + lv->sizeHintForColumn(0) - 4);
+}
+
+// Height that shows the header and every row.
+int ListenHoehe(QTreeWidget *lv)
+{
+    return lv->header()->sizeHint().height() + lv->topLevelItemCount() * std::max(1, static_cast<QAbstractItemView *>(lv)->sizeHintForRow(0)) +
+           2 * lv->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, lv) + 2;
 }
 
 } // namespace
@@ -58,20 +80,33 @@ void TOptionenDlg::SchalterEinrichten()
         top = Unten(cb) + 10;
     }
     const int lvLeft = w + Cb1ModusUeberschreiben->x() + 20;
-    Lv1Sounds->setGeometry(lvLeft, 10, cw - 10 - lvLeft, Unten(Cb7SoundsWiedergeben) - 10);
-    Lv1Sounds->header()->resizeSection(0, Lv1Sounds->width());
+    int unterCbs = Unten(Cb7SoundsWiedergeben);
+    if (cw - 10 - lvLeft >= ListenBreite(Lv1Sounds)) {
+        Lv1Sounds->setGeometry(lvLeft, 10, cw - 10 - lvLeft, Unten(Cb7SoundsWiedergeben) - 10);
+    } else {
+        // Beside the check boxes a large font would cut the sounds short: the list goes below them.
+        Lv1Sounds->setGeometry(10, unterCbs + 10, cw - 20, ListenHoehe(Lv1Sounds));
+        unterCbs = Unten(Lv1Sounds);
+    }
+    Lv1Sounds->header()->resizeSection(0, Spaltenbreite(Lv1Sounds));
 
     int rgBreite = Breite(Rg1Sapi, Rg1Sapi->title());
     for (QAbstractButton *rb : Rg1SapiGruppe->buttons())
         rgBreite = std::max(rgBreite, Breite(Rg1Sapi, rb->text()));
     rgBreite = std::max(rgBreite, 0);
-    const int rgTop = Unten(Cb7SoundsWiedergeben) + 20;
+    const int rgTop = unterCbs + 20;
     Rg1Sapi->setGeometry(10, rgTop, rgBreite + GetTextWidthWithSpace(Rg1Sapi->font(), QStringLiteral("MMMM")),
                          5 * Cb1ModusUeberschreiben->height());
     const int lv2Left = Rechts(Rg1Sapi) + 20;
-    Lv2Stimmen->setGeometry(lv2Left, rgTop, cw - 10 - lv2Left, Rg1Sapi->height());
+    int leTop = Unten(Rg1Sapi) + 10;
+    if (cw - 10 - lv2Left >= std::min(ListenBreite(Lv2Stimmen), cw / 2)) {
+        Lv2Stimmen->setGeometry(lv2Left, rgTop, cw - 10 - lv2Left, Rg1Sapi->height());
+    } else {
+        // Likewise the voices: below the radio group, across the whole dialog.
+        Lv2Stimmen->setGeometry(10, leTop, cw - 20, Rg1Sapi->height());
+        leTop = Unten(Lv2Stimmen) + 10;
+    }
 
-    const int leTop = Unten(Rg1Sapi) + 10;
     const int leHoehe = GetControlHeight(Le1Volume->font(), Le1Volume);
     const int leBreite = 3 * leHoehe;
     const int udBreite = std::max(17, leHoehe / 2);
@@ -101,6 +136,6 @@ void TOptionenDlg::SchalterEinrichten()
     Btn1Reset->move(left, btnTop);
     Btn2OK->move(2 * left + bw, btnTop);
     Btn3Abbrechen->move(Rechts(Btn2OK) + left, btnTop);
-    setFixedSize(cw, Unten(Btn1Reset) + 10);
+    Einpassen(this, QSize(cw, Unten(Btn1Reset) + 10));
     FensterEinrichten(this, owner);
 }

@@ -15,6 +15,7 @@
 
 #include "KwForeground.h"
 #include "KwRegistry.h"
+#include "KwStil.h"
 #include "KwTextFile.h"
 #include "Zeilenkonverter.h"
 
@@ -109,6 +110,8 @@ TForm1::TForm1(IAnsager *ansager, IDialoge *dialoge, QWidget *parent)
             PopupMenu1->exec(e->viewport()->mapToGlobal(pos));
         });
     }
+    // The whole window in the fields' colours, disabled commands dimmed and framed in broken lines.
+    setPalette(KwPalette(RichEdit1->palette().color(QPalette::Text), RichEdit1->palette().color(QPalette::Base)));
     setTabOrder(RichEdit1, Button1);
     setTabOrder(Button1, RichEdit2);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -473,7 +476,10 @@ void TForm1::SchalterEinrichten()
     RichEdit2->setFont(RichEdit1->font());
     RichEdit2->setGeometry(RichEdit1->geometry().right() + 1 + 10, oben, breite, hoehe);
     Label2->setGeometry(RichEdit2->x(), 10, breite, labelHoehe);
-    Button1->setGeometry((w - 150) / 2, RichEdit1->geometry().bottom() + 1 + 10, 150, knopfHoehe);
+    // 150 wide, or wider where a large font would cut the caption.
+    const int knopfBreite = std::max(150, QFontMetrics(knopf).horizontalAdvance(OhneAmpersand(Button1->text()) +
+                                                                                  QStringLiteral("MM")));
+    Button1->setGeometry((w - knopfBreite) / 2, RichEdit1->geometry().bottom() + 1 + 10, knopfBreite, knopfHoehe);
 }
 
 void TForm1::FensterEinrichten()

@@ -7,6 +7,7 @@
 #include "KwDeutsch.h"
 #include "KwRegistry.h"
 #include "KwShell.h"
+#include "KwStil.h"
 #include "LinuxSpeechPlatform.h"
 #include "TolkSRD.h"
 #include "LinuxRegistry.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tastwandler"));
     QApplication::setDesktopFileName(QStringLiteral("tastwandler"));
+    QApplication::setStyle(KwStil());
 
     // A second start only asks the running converter to come to the front.
     TLinuxRegistry registry;

@@ -15,22 +15,22 @@ TQtDialoge::TQtDialoge(QWidget *owner, std::function<TAnzeigeStil()> stil,
 
 TModalResult TQtDialoge::FrageJaNein(const QString &text)
 {
-    const auto r = QMessageBox::question(FOwner, QStringLiteral("Bestätigen"), text,
-                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const auto r = Meldung(FOwner, QMessageBox::Question, QStringLiteral("Bestätigen"), text,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, FStil());
     return r == QMessageBox::Yes ? mrYes : mrNo;
 }
 
 TModalResult TQtDialoge::FrageJaNeinAbbrechen(const QString &text)
 {
-    const auto r = QMessageBox::question(FOwner, QStringLiteral("Bestätigen"), text,
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                         QMessageBox::Yes);
+    const auto r = Meldung(FOwner, QMessageBox::Question, QStringLiteral("Bestätigen"), text,
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, FStil());
     return r == QMessageBox::Yes ? mrYes : r == QMessageBox::No ? mrNo : mrCancel;
 }
 
 void TQtDialoge::Information(const QString &text)
 {
-    QMessageBox::information(FOwner, QStringLiteral("Information"), text);
+    Meldung(FOwner, QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
+            QMessageBox::Ok, FStil());
 }
 
 TModalResult TQtDialoge::FertigDialog(const TFertigDlgAngaben &angaben)

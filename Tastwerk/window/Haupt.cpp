@@ -81,8 +81,10 @@ TForm1::TForm1(TFensterDienste &dienste) : FDienste(dienste)
     for (int i = 0; i < 4; ++i) {
         StatusFeld[i] = new QLabel(statusBar());
         StatusFeld[i]->setAlignment(Qt::AlignCenter);
+        StatusFeld[i]->setWordWrap(true);
         StatusFeld[i]->setAccessibleName(QString::fromUtf16(namen[i]));
-        statusBar()->addWidget(StatusFeld[i]);
+        // Placed by StatuszeileEinrichten, not by the status bar's own layout.
+        StatusFeld[i]->show();
     }
 
     FHintergrund = new THintergrundForm(this, 125, 10);

@@ -161,6 +161,8 @@ public:
 
     void SchalterEinrichten();
     void SchriftartZuweisen();
+    void StatuszeileEinrichten();
+    void TitelEinpassen();
 
     QString ProgrammOrdner() const { return FDienste.ProgrammOrdner; }
     QString SoundsOrdner() const { return FDienste.ProgrammOrdner + QStringLiteral("Sounds/"); }

@@ -5,6 +5,7 @@
 
 #include "KwFontMetrics.h"
 #include "KwHintergrund.h"
+#include "KwStil.h"
 #include "MemoFeld.h"
 
 #include <QApplication>
@@ -60,11 +61,10 @@ void TForm1::SetTrainingFont(const TTrainingFont &font)
 void TForm1::SchriftartZuweisen()
 {
     const QFont f = TrainingsQFont();
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, Hintergrundfarbe());
-    pal.setColor(QPalette::Window, Hintergrundfarbe());
-    pal.setColor(QPalette::Text, Schriftfarbe());
-    pal.setColor(QPalette::WindowText, Schriftfarbe());
+    const QPalette pal = KwPalette(Schriftfarbe(), Hintergrundfarbe());
+    // The space around the fields takes the background as well: a light frame would glare.
+    centralWidget()->setPalette(pal);
+    centralWidget()->setAutoFillBackground(true);
     for (QWidget *w : {static_cast<QWidget *>(Memo1), static_cast<QWidget *>(Memo2),
                        static_cast<QWidget *>(statusBar())}) {
         w->setFont(f);
@@ -89,22 +89,68 @@ void TForm1::SchalterEinrichten()
 {
     const QFont f = TrainingsQFont();
     const int statusHoehe = GetControlHeight(f, statusBar());
-    statusBar()->setFixedHeight(statusHoehe);
+    StatuszeileEinrichten();
     const int cw = centralWidget()->width();
-    Lbl1Datentitel->adjustSize();
+    TitelEinpassen();
     Lbl1Datentitel->move((cw - Lbl1Datentitel->width()) / 2, 20);
-    const int left = 10, breite = cw - 2 * left, hoehe = 4 * statusHoehe;
+    const int left = 10, breite = cw - 2 * left;
     const int top = Lbl1Datentitel->y() + Lbl1Datentitel->height() + 20;
     const bool nachtippen = Einst.Modus == mNachtippen;
+    // Four status lines high; lower only where a large font would push a field under the status line.
+    const int frei = height() - (menuWidget() ? menuWidget()->sizeHint().height() : 0) -
+                     statusBar()->height() - top - (nachtippen ? 20 : 0) - 10;
+    const int hoehe = std::max(statusHoehe, std::min(4 * statusHoehe, frei / (nachtippen ? 2 : 1)));
     Memo1->setVisible(nachtippen);
     Memo1->setGeometry(left, top, breite, hoehe);
     Memo2->setGeometry(left, nachtippen ? top + hoehe + 20 : top, breite, hoehe);
+}
 
+void TForm1::TitelEinpassen()
+{
+    // One line as long as it fits; a title wider than the window wraps instead of being cut.
+    Lbl1Datentitel->setWordWrap(false);
+    Lbl1Datentitel->adjustSize();
+    const int breite = centralWidget()->width() - 20;
+    if (Lbl1Datentitel->width() > breite && breite > 0) {
+        Lbl1Datentitel->setWordWrap(true);
+        Lbl1Datentitel->resize(breite, Lbl1Datentitel->heightForWidth(breite));
+    }
+}
+
+void TForm1::StatuszeileEinrichten()
+{
+    const QFont f = TrainingsQFont();
+    const int zeile = GetControlHeight(f, statusBar());
     const int w = width();
     const int f0 = Prozent(w, 15), f1 = Prozent(w, 14), f2 = Prozent(w, 22);
     const int breiten[4] = {f0, f1, f2, w - f0 - f1 - f2};
+    bool passtS = true;
     for (int i = 0; i < 4; ++i)
-        StatusFeld[i]->setFixedWidth(breiten[i]);
+        passtS = passtS && GetTextWidth(StatusFeld[i]->font(), StatusFeld[i]->text()) <= breiten[i];
+    if (passtS) {
+        int x = 0;
+        for (int i = 0; i < 4; ++i) {
+            StatusFeld[i]->setGeometry(x, 0, breiten[i], zeile);
+            x += breiten[i];
+        }
+        statusBar()->setFixedHeight(zeile);
+        return;
+    }
+    // A large font cuts the texts in their shares of the line: the key hints get a line of
+    // their own below, the other three share the first one, and every field wraps at need.
+    const int rest = f0 + f1 + f2;
+    const int oben[3] = {w * f0 / rest, w * f1 / rest, w - w * f0 / rest - w * f1 / rest};
+    int hoehe1 = zeile;
+    for (int i = 0; i < 3; ++i)
+        hoehe1 = std::max(hoehe1, StatusFeld[i]->heightForWidth(oben[i]) + 6);
+    int x = 0;
+    for (int i = 0; i < 3; ++i) {
+        StatusFeld[i]->setGeometry(x, 0, oben[i], hoehe1);
+        x += oben[i];
+    }
+    const int hoehe2 = std::max(zeile, StatusFeld[3]->heightForWidth(w) + 6);
+    StatusFeld[3]->setGeometry(0, hoehe1, w, hoehe2);
+    statusBar()->setFixedHeight(hoehe1 + hoehe2);
 }
 
 void TForm1::SetStatusFeld(int index, const QString &text)
@@ -129,6 +175,7 @@ void TForm1::StatusFeldZeigen(int index)
     if (StatusFeld[index]->text() == text)
         return;
     StatusFeld[index]->setText(text);
+    StatuszeileEinrichten();
     // A screen reader reads the field's name; the name carries the text.
     StatusFeld[index]->setAccessibleName(text.isEmpty() ? QStringLiteral("Tastenhinweise") : text);
 }
@@ -154,7 +201,7 @@ void TForm1::SetDatenTitel(const QString &titel)
     const QString text = titel.isEmpty() ? QStringLiteral("(KeinTitel)") : titel;
     Lbl1Datentitel->setText(text);
     Lbl1Datentitel->setAccessibleName(text);
-    Lbl1Datentitel->adjustSize();
+    TitelEinpassen();
     Lbl1Datentitel->move((centralWidget()->width() - Lbl1Datentitel->width()) / 2, Lbl1Datentitel->y());
 }
 

@@ -276,9 +276,10 @@ void TForm1::MenuDateiDesktopLinkClick()
 
 void TForm1::MenuHilfeInfoClick()
 {
-    QMessageBox::information(this, QStringLiteral("Info"),
-                             QString::fromUtf16(ProgrammTitel) +
-                                 QStringLiteral("\r\nEin Programm zum Erlernen des Schreibens am PC.\r" TW_MAKER_ZEILEN));
+    Meldung(this, QMessageBox::Information, QStringLiteral("Info"),
+            QString::fromUtf16(ProgrammTitel) +
+                QStringLiteral("\r\nEin Programm zum Erlernen des Schreibens am PC.\r" TW_MAKER_ZEILEN),
+            QMessageBox::Ok, QMessageBox::Ok, Stil());
 }
 
 void TForm1::MenuAktBereichClick()
@@ -379,6 +380,10 @@ void TForm1::MenuDateiOptionenClick()
     const bool protokollWarS = Einst.ProtokollS;
     Einst = neu;
     FSprachVorgabeS = false;
+    // The enlarged caret is only ever drawn, never taken back: without it the fields get their thin one now.
+    if (!Einst.BigCursorS)
+        for (TMemoFeld *m : {Memo1, Memo2})
+            m->setCursorWidth(1);
     SetModus(Einst.Modus); // status field 2 and the layout follow the mode
     RegistryLadenSpeichern(FDienste.Registry, *this, false);
     SetStimme();

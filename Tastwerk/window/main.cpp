@@ -3,6 +3,7 @@
 #include "KwDeutsch.h"
 #include "KwRegistry.h"
 #include "KwShell.h"
+#include "KwStil.h"
 #include "KwSplashScreen.h"
 #include "LinuxRegistry.h"
 #include "LinuxShell.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tastwerk"));
     QApplication::setDesktopFileName(QStringLiteral("tastwerk"));
+    QApplication::setStyle(KwStil());
 
     TLinuxRegistry registry;
     TLinuxSingleInstance instance;

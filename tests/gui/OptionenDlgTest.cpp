@@ -312,13 +312,19 @@ TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)
     EXPECT_EQ(names.at(12), "Lautstärke (5-100):");
     EXPECT_EQ(names.at(14), "Geschwindigkeit (-10-+10):");
 
-    EXPECT_EQ(dlg.width(), 950);
+    EXPECT_EQ(dlg.Btn1Reset->parentWidget()->width(), 950);
     EXPECT_EQ(dlg.Cb1ModusUeberschreiben->pos(), QPoint(10, 10));
     EXPECT_EQ(dlg.Cb8TextVerschwinden->y(), dlg.Cb1ModusUeberschreiben->geometry().bottom() + 1 + 10);
-    EXPECT_EQ(dlg.Lv1Sounds->geometry().bottom(), dlg.Cb7SoundsWiedergeben->geometry().bottom());
-    EXPECT_EQ(dlg.Lv1Sounds->geometry().right(), 950 - 10 - 1);
+    // Beside the check boxes of a dialog 950 wide the sounds would be cut: the list goes below them,
+    // and every row of both lists is whole.
+    EXPECT_EQ(dlg.Lv1Sounds->geometry(), QRect(10, dlg.Cb7SoundsWiedergeben->geometry().bottom() + 1 + 10, 930,
+                                               dlg.Lv1Sounds->height()));
+    EXPECT_EQ(dlg.Rg1Sapi->y(), dlg.Lv1Sounds->geometry().bottom() + 1 + 20);
+    for (QAbstractItemView *lv : std::initializer_list<QAbstractItemView *>{dlg.Lv1Sounds, dlg.Lv2Stimmen}) {
+        EXPECT_LE(lv->sizeHintForColumn(0), lv->viewport()->width());
+        EXPECT_GE(lv->viewport()->height(), lv->sizeHintForRow(0) * lv->model()->rowCount());
+    }
     EXPECT_EQ(dlg.Rg1Sapi->height(), 5 * dlg.Cb1ModusUeberschreiben->height());
-    EXPECT_EQ(dlg.Lv2Stimmen->y(), dlg.Rg1Sapi->y());
     EXPECT_EQ(dlg.Le1Volume->width(), 3 * dlg.Le1Volume->height());
     EXPECT_FALSE(dlg.Ud1Volume->geometry().intersects(dlg.Le2RateLabel->geometry()));
     EXPECT_FALSE(dlg.Ud1Volume->geometry().intersects(dlg.Le2Rate->geometry()));
@@ -326,7 +332,9 @@ TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)
     EXPECT_EQ(dlg.Btn2OK->y(), dlg.Btn1Reset->y());
     EXPECT_EQ(dlg.Btn1Reset->y(), std::max(dlg.Le1Volume->geometry().bottom(), dlg.Le2Rate->geometry().bottom()) + 1 + 20);
     EXPECT_EQ(dlg.Btn1Reset->x(), (950 - 3 * dlg.Btn1Reset->width()) / 4);
-    EXPECT_EQ(dlg.height(), dlg.Btn1Reset->geometry().bottom() + 1 + 10);
+    // Taller than the screen: the controls scroll inside a dialog that fits it.
+    EXPECT_EQ(dlg.Btn1Reset->parentWidget()->height(), dlg.Btn1Reset->geometry().bottom() + 1 + 10);
+    EXPECT_LE(dlg.frameGeometry().height(), dlg.screen()->availableGeometry().height());
     EXPECT_GT(dlg.Btn1Reset->width(), 75);
 
     // Kept for looking at the large-font layout by eye.

@@ -728,6 +728,43 @@ TEST_F(TastwerkFenster, OptionenMitStrgOUebernehmenStimmeUndModus)
     EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("fjf"))) << "the trainer now speaks with Anna";
 }
 
+TEST_F(TastwerkFenster, GrosserCursorFolgtDerEinstellungSofort)
+{
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Memo2->setFocus();
+    Tippe(QStringLiteral("f"));
+    ASSERT_TRUE(Form->Einst.BigCursorS);
+    EXPECT_GT(Form->Memo2->cursorWidth(), 1);
+
+    const auto schalten = [this] {
+        ImOptionenDlg([](TOptionenDlg *dlg) {
+            dlg->Cb4Cursor->click();
+            dlg->Btn2OK->click();
+        });
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        QTest::keyClick(Form->Memo2, Qt::Key_O, Qt::ControlModifier);
+        Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Form->Memo2->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Form->Memo2->hasFocus(); }));
+    };
+    schalten();
+    EXPECT_FALSE(Form->Einst.BigCursorS);
+    EXPECT_EQ(Form->Memo1->cursorWidth(), 1);
+    EXPECT_EQ(Form->Memo2->cursorWidth(), 1);
+    Tippe(QStringLiteral("j"));
+    EXPECT_EQ(Form->Memo2->cursorWidth(), 1) << "typing on keeps the thin caret";
+
+    schalten();
+    EXPECT_TRUE(Form->Einst.BigCursorS);
+    Tippe(QStringLiteral("f"));
+    EXPECT_GT(Form->Memo2->cursorWidth(), 1);
+}
+
 TEST_F(TastwerkFenster, SchrifteinstellungenUebernehmenFettFarbenUndHintergrund)
 {
     Starten();

@@ -1,0 +1,255 @@
+// The trainer's windows for the readability table: the training window during a run, its start
+// question, and every dialog it opens, each in the state with the most (and disabled) texts.
+#include "Lesbarkeit.h"
+
+#include "FakeClock.h"
+#include "FakeRegistry.h"
+#include "FakeScreenReaders.h"
+#include "FakeShell.h"
+#include "FakeSound.h"
+#include "FakeVoices.h"
+#include "FakeWindowSystem.h"
+#include "FertigDlgC.h"
+#include "Haupt.h"
+#include "KatDlgC.h"
+#include "KwBackFontDlg.h"
+#include "KwDialogBasis.h"
+#include "KwShell.h"
+#include "MemoFeld.h"
+#include "OptionenDlgC.h"
+#include "TestSupport.h"
+#include "TolkSRD.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TAnzeigeStil Stil(const QFont &font, const TFarbpaar &paar)
+{
+    return {font, paar.Schrift, paar.Hintergrund};
+}
+
+// The trainer's window at its usual size, owner of the dialogs (they size themselves after it).
+struct TBesitzer
+{
+    QMainWindow Fenster;
+    TBesitzer()
+    {
+        Fenster.setGeometry(40, 40, 1200, 900);
+        Fenster.show();
+    }
+};
+
+// Questions answered so that the run starts on the first file of the first area.
+struct TJaDialoge : IFensterDialoge
+{
+    TModalResult FrageJaNein(const QString &) override { return mrYes; }
+    TModalResult FrageJaNeinAbbrechen(const QString &) override { return mrYes; }
+    void Information(const QString &) override {}
+    TModalResult FertigDialog(const TFertigDlgAngaben &) override { return mrCancel; }
+    int ListeWaehlen(const QString &, const QString &, int) override { return 0; }
+    bool Schrifteinstellungen(const TAnzeigeStil &, TTolkSRD *, TAnzeigeStil &) override { return false; }
+};
+
+struct TTrainer
+{
+    QTemporaryDir Dir;
+    TFakeRegistry Registry;
+    TFakeShell Shell;
+    TFakeWindowSystem Windows;
+    TFakeSoundOutput Sound;
+    TFakeKeyState Keys;
+    TFakeClock Clock;
+    TFakeVoiceState Stimmen;
+    TSpeechPlatform Platform;
+    TJaDialoge Dialoge;
+    std::unique_ptr<TFensterDienste> Dienste;
+    std::unique_ptr<TForm1> Form;
+
+    TTrainer()
+    {
+        tw::test::writeFile(Dir, QStringLiteral("prog/Tastwerk"), "");
+        tw::test::writeFile(Dir, QStringLiteral("prog/Trainingstexte/01.kat"), "0 Grundkurs\n1 Basis\n");
+        tw::test::writeFile(Dir, QStringLiteral("prog/Trainingstexte/Basis/a.txt"),
+                            "Lektion 1: Die Grundstellung\nfjf jfj fjf\nfjf jfj fjf\nDer Hund bellt\nDer Hund bellt\n");
+        Shell.Folders[CSIDL_APPDATA] = Dir.filePath(QStringLiteral("appdata")) + u'/';
+        Shell.Folders[CSIDL_PERSONAL] = Dir.filePath(QStringLiteral("docs")) + u'/';
+        Platform.AutomationVoice = FakeAutomationVoiceFactory(Stimmen);
+        Dienste.reset(new TFensterDienste{Registry, Shell, Windows, Sound, Keys, Platform, Clock,
+                                          [] { return std::make_unique<TFakeMediaPlayer>(); }, {}, {}, {}, {}, nullptr,
+                                          {}, {}});
+        OrdnerBerechnen(*Dienste, Dir.filePath(QStringLiteral("prog/Tastwerk")));
+        Dienste->Dialoge = &Dialoge;
+        Dienste->UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/");
+        Form = std::make_unique<TForm1>(*Dienste);
+        Form->LoadKatThread();
+        Form->WarteAufKategorien();
+        Form->EinstellungenLaden();
+        Form->setGeometry(40, 40, 1200, 900);
+        Form->show();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return Form->Lauf().AktivNr() == 0 && !Form->Memo2->isReadOnly(); }, 5000));
+        // Copy mode shows both fields; a few letters typed.
+        Form->SetModus(mNachtippen);
+        Form->Lauf().SetAktivNr(0);
+        Form->Memo2->setFocus();
+        for (QChar c : QStringLiteral("fjf")) {
+            const Qt::Key key = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, Form->Memo2, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, Form->Memo2, key, QString(c), Qt::NoModifier);
+        }
+        Form->Timer1StatusTimer();
+    }
+};
+
+// The font and background dialog's choice, as the window takes it.
+void Faerben(TForm1 *form, const QFont &font, const TFarbpaar &paar)
+{
+    TTrainingFont f = form->TrainingFont();
+    f.Name = font.family();
+    f.Size = font.pointSize();
+    f.Color = TTrainingFont::RgbColor(paar.Schrift.red(), paar.Schrift.green(), paar.Schrift.blue());
+    form->SetTrainingFont(f);
+    form->SetHintergrundNr(paar.Nr);
+}
+
+struct TOptionen
+{
+    TBesitzer Besitzer;
+    TFakeVoiceState Classic;
+    TFakeScreenReaderProbe Probe;
+    TFakeSpeechService Reader;
+    TSpeechPlatform Platform;
+    std::unique_ptr<TTolkSRD> Tolk;
+    std::unique_ptr<TOptionenDlg> Dlg;
+
+    TOptionen(const TAnzeigeStil &stil)
+    {
+        Classic.Voices = {{"c-hedda", "Microsoft Hedda Desktop - German"}, {"c-anna", "Anna"}};
+        Platform.AutomationVoice = FakeAutomationVoiceFactory(Classic);
+        Probe.Running = true;
+        Platform.ScreenReaderProbe = &Probe;
+        Platform.ScreenReaderSpeech = &Reader;
+        Tolk = std::make_unique<TTolkSRD>(Platform);
+        Tolk->Load();
+        Dlg = std::make_unique<TOptionenDlg>(&Besitzer.Fenster, *Tolk, Platform, stil);
+        // Overwriting and no speech: the rules disable the hiding switch, the voices and their values.
+        TEinstellungen e;
+        EinstellungenVorgaben(e);
+        e.Modus = mUeberschreiben;
+        e.Sapi = sapiAus;
+        Dlg->SetEinstellungen(e);
+        Dlg->show();
+    }
+};
+
+template <class T> QWidget *Halten(std::shared_ptr<void> &halter, std::shared_ptr<T> ding, QWidget *fenster)
+{
+    halter = ding;
+    return fenster;
+}
+
+} // namespace
+
+std::vector<TFensterArt> Fensterliste()
+{
+    return {
+        {"Trainingsfenster", false,
+         [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
+             auto t = std::make_shared<TTrainer>();
+             Faerben(t->Form.get(), font, paar);
+             return Halten(halter, t, t->Form.get());
+         },
+         [](QWidget *fenster, const QFont &font, const TFarbpaar &paar) {
+             Faerben(static_cast<TForm1 *>(fenster), font, paar);
+         }},
+        {"Startfrage", false,
+         [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
+             struct T
+             {
+                 TBesitzer Besitzer;
+                 std::unique_ptr<QMessageBox> Box;
+             };
+             auto t = std::make_shared<T>();
+             t->Box = NeueMeldung(&t->Besitzer.Fenster, QMessageBox::Question, QStringLiteral("Bestätigen"),
+                                  QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, Stil(font, paar));
+             t->Box->show();
+             return Halten(halter, t, t->Box.get());
+         },
+         {}},
+        {"Optionen", false,
+         [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
+             auto t = std::make_shared<TOptionen>(Stil(font, paar));
+             return Halten(halter, t, t->Dlg.get());
+         },
+         {}},
+        {"Schrifteinstellungen", false,
+         [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
+             struct T
+             {
+                 TBesitzer Besitzer;
+                 std::unique_ptr<TBackFontDlg> Dlg;
+             };
+             auto t = std::make_shared<T>();
+             t->Dlg = std::make_unique<TBackFontDlg>(&t->Besitzer.Fenster, paar.Hintergrund, font, paar.Schrift,
+                                                     nullptr);
+             t->Dlg->show();
+             return Halten(halter, t, t->Dlg.get());
+         },
+         {}},
+        {"Bereichswahl", false,
+         [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
+             struct T
+             {
+                 TBesitzer Besitzer;
+                 std::unique_ptr<TKatDlg> Dlg;
+             };
+             auto t = std::make_shared<T>();
+             t->Dlg = std::make_unique<TKatDlg>(&t->Besitzer.Fenster, Stil(font, paar));
+             t->Dlg->SetTitel(QStringLiteral("Grundkurs\nAufbaukurs: Groß- und Kleinschreibung\nZahlen und Zeichen"));
+             t->Dlg->SetItemIndex(1);
+             t->Dlg->show();
+             return Halten(halter, t, t->Dlg.get());
+         },
+         {}},
+        {"Abschluss", false,
+         [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
+             struct T
+             {
+                 TBesitzer Besitzer;
+                 std::unique_ptr<TFertigDlg> Dlg;
+             };
+             auto t = std::make_shared<T>();
+             t->Dlg = std::make_unique<TFertigDlg>(&t->Besitzer.Fenster, Stil(font, paar));
+             t->Dlg->SoundS = false;
+             t->Dlg->SetText(QStringLiteral("Trainingstitel: \"Lektion 1: Die Grundstellung\"\nTrainierte Zeilen: 2\n"
+                                            "Fehleingaben: 1\nMit der Eingabetaste kann die nächste "
+                                            "Trainingsdatei gestartet werden."));
+             t->Dlg->show();
+             return Halten(halter, t, t->Dlg.get());
+         },
+         {}},
+        {"Protokoll", false,
+         [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
+             struct T
+             {
+                 TBesitzer Besitzer;
+                 std::unique_ptr<TFertigDlg> Dlg;
+             };
+             auto t = std::make_shared<T>();
+             t->Dlg = std::make_unique<TFertigDlg>(&t->Besitzer.Fenster, Stil(font, paar));
+             t->Dlg->FertigS = false;
+             t->Dlg->EndeS = true;
+             t->Dlg->SoundS = false;
+             t->Dlg->SetText(QStringLiteral("Neu: Lektion 1: Die Grundstellung\nFalsch: fjf jdf fjf\nRichtig: fjf jfj fjf"));
+             t->Dlg->show();
+             return Halten(halter, t, t->Dlg.get());
+         },
+         {}},
+    };
+}
