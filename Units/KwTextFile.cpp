@@ -1,5 +1,6 @@
 #include "KwTextFile.h"
 
+#include "KwAtomicFile.h"
 #include "KwTextFileRead.h"
 
 #include <QFile>
@@ -327,11 +328,9 @@ void SaveTextToFile(const QString &fileName, const QString &text, TFileTextType 
         bytes = EncodeAnsi(text);
         break;
     }
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ETextFileError(f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        throw ETextFileError(f.errorString());
+    QString fehler;
+    if (!WriteFileAtomic(fileName, bytes, &fehler))
+        throw ETextFileError(fehler);
 }
 
 void ReadFileBlocks(const QString &fileName, const std::function<bool(const char *, qsizetype)> &sink)
@@ -350,23 +349,22 @@ void ReadFileBlocks(const QString &fileName, const std::function<bool(const char
 }
 
 TTextFileWriter::TTextFileWriter(const QString &fileName)
-    : FFile(std::make_unique<QFile>(fileName))
+    : FFile(std::make_unique<TAtomicFile>(fileName))
 {
-    if (!FFile->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ETextFileError(FFile->errorString());
+    if (!FFile->Open())
+        throw ETextFileError(FFile->Fehler());
 }
 
 TTextFileWriter::~TTextFileWriter() = default;
 
 void TTextFileWriter::Write(QByteArrayView bytes)
 {
-    if (FFile->write(bytes.data(), bytes.size()) != bytes.size())
-        throw ETextFileError(FFile->errorString());
+    if (!FFile->Write(bytes))
+        throw ETextFileError(FFile->Fehler());
 }
 
 void TTextFileWriter::Close()
 {
-    if (!FFile->flush())
-        throw ETextFileError(FFile->errorString());
-    FFile->close();
+    if (!FFile->Commit())
+        throw ETextFileError(FFile->Fehler());
 }
