@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -117,17 +118,26 @@ namespace {
 // Opens the file and decides its kind from the first 64 KiB where they suffice. Returns
 // false when the sample holds high bytes, so that the whole file decides between UTF-8
 // and ANSI; the file is then open at position 0. Failures give fttNone.
-bool kindFromSample(const QString &fileName, QFile &f, TFileTextType &kind)
+// grund, when given, gets the German reason of fttNone; maxBytes < 0 means no limit.
+bool kindFromSample(const QString &fileName, QFile &f, TFileTextType &kind, QString *grund = nullptr,
+                    qint64 maxBytes = -1)
 {
     kind = fttNone;
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
-        return true;
     f.setFileName(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    const QString warum = OeffnenZumLesen(f, maxBytes);
+    if (!warum.isEmpty()) {
+        if (grund)
+            *grund = warum;
         return true;
-    const QByteArray sample = f.read(SampleSize);
-    if (f.error() != QFileDevice::NoError)
+    }
+    QByteArray sample(SampleSize, Qt::Uninitialized);
+    try {
+        sample.truncate(ReadInto(f, sample.data(), SampleSize));
+    } catch (const ETextFileError &e) {
+        if (grund)
+            *grund = e.message();
         return true;
+    }
     kind = fttAnsi;
     const qsizetype L = sample.size();
     if (L == 0)
@@ -247,9 +257,15 @@ QString LoadTextFromFile(const QString &fileName)
 
 QString LoadTextFromFile(const QString &fileName, TFileTextType &textType)
 {
+    return LoadTextFromFile(fileName, textType, -1);
+}
+
+QString LoadTextFromFile(const QString &fileName, TFileTextType &textType, qint64 maxBytes)
+{
     {
         QFile f;
-        if (!kindFromSample(fileName, f, textType)) {
+        QString grund;
+        if (!kindFromSample(fileName, f, textType, &grund, maxBytes)) {
             // The check of the whole file as UTF-8 and its decoding in one pass: valid
             // means fttUtf8 and this text, invalid means fttAnsi, as FileTextType decides.
             QString out;
@@ -266,6 +282,9 @@ QString LoadTextFromFile(const QString &fileName, TFileTextType &textType)
             }
             textType = fttAnsi;
         }
+        if (textType == fttNone)
+            throw ETextFileError(grund.isEmpty() ? QStringLiteral("FileTextType konnte nicht ermittelt werden.")
+                                                 : grund);
     }
     switch (textType) {
     case fttNone:
@@ -336,13 +355,12 @@ void SaveTextToFile(const QString &fileName, const QString &text, TFileTextType 
 void ReadFileBlocks(const QString &fileName, const std::function<bool(const char *, qsizetype)> &sink)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ETextFileError(f.errorString());
+    OpenForReading(f);
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = f.read(block.data(), block.size());
         if (n < 0)
-            throw ETextFileError(f.errorString());
+            throw ETextFileError(SystemFehlerText(EIO));
         if (n == 0 || !sink(block.constData(), n))
             return;
     }

@@ -46,6 +46,8 @@ TFileTextType FileTextTypeFromSample(const QString &fileName);
 
 QString LoadTextFromFile(const QString &fileName);
 QString LoadTextFromFile(const QString &fileName, TFileTextType &textType);
+// Refuses a file larger than maxBytes (ETextFileError saying so) before reading it.
+QString LoadTextFromFile(const QString &fileName, TFileTextType &textType, qint64 maxBytes);
 QString LoadUtf8OrAnsi(const QString &fileName);
 
 // The font matters only for fttRtf; std::nullopt means no font. The file is replaced

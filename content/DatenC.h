@@ -77,6 +77,8 @@ public:
 // Reads an area file; an empty record when it does not exist. Path is empty when the
 // named folder does not exist. Raises ETextFileError when the file cannot be read.
 TKatRec ReadKatFile(const QString &AFilename);
+// An area file needs two lines; a larger one is refused (ETextFileError) unread.
+constexpr qint64 MaxBereichsdateiBytes = 64 * 1024;
 
 // Lower case in the user's locale, then ä → ae, ö → oe, ü → ue, ß → ss.
 QString MakeSortKey(const QString &ATitel);
