@@ -1,10 +1,12 @@
 #include "KwTextFile.h"
 
+#include "KwAtomicFile.h"
 #include "KwTextFileRead.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -116,17 +118,26 @@ namespace {
 // Opens the file and decides its kind from the first 64 KiB where they suffice. Returns
 // false when the sample holds high bytes, so that the whole file decides between UTF-8
 // and ANSI; the file is then open at position 0. Failures give fttNone.
-bool kindFromSample(const QString &fileName, QFile &f, TFileTextType &kind)
+// grund, when given, gets the German reason of fttNone; maxBytes < 0 means no limit.
+bool kindFromSample(const QString &fileName, QFile &f, TFileTextType &kind, QString *grund = nullptr,
+                    qint64 maxBytes = -1)
 {
     kind = fttNone;
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
-        return true;
     f.setFileName(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    const QString warum = OeffnenZumLesen(f, maxBytes);
+    if (!warum.isEmpty()) {
+        if (grund)
+            *grund = warum;
         return true;
-    const QByteArray sample = f.read(SampleSize);
-    if (f.error() != QFileDevice::NoError)
+    }
+    QByteArray sample(SampleSize, Qt::Uninitialized);
+    try {
+        sample.truncate(ReadInto(f, sample.data(), SampleSize));
+    } catch (const ETextFileError &e) {
+        if (grund)
+            *grund = e.message();
         return true;
+    }
     kind = fttAnsi;
     const qsizetype L = sample.size();
     if (L == 0)
@@ -246,9 +257,15 @@ QString LoadTextFromFile(const QString &fileName)
 
 QString LoadTextFromFile(const QString &fileName, TFileTextType &textType)
 {
+    return LoadTextFromFile(fileName, textType, -1);
+}
+
+QString LoadTextFromFile(const QString &fileName, TFileTextType &textType, qint64 maxBytes)
+{
     {
         QFile f;
-        if (!kindFromSample(fileName, f, textType)) {
+        QString grund;
+        if (!kindFromSample(fileName, f, textType, &grund, maxBytes)) {
             // The check of the whole file as UTF-8 and its decoding in one pass: valid
             // means fttUtf8 and this text, invalid means fttAnsi, as FileTextType decides.
             QString out;
@@ -265,6 +282,9 @@ QString LoadTextFromFile(const QString &fileName, TFileTextType &textType)
             }
             textType = fttAnsi;
         }
+        if (textType == fttNone)
+            throw ETextFileError(grund.isEmpty() ? QStringLiteral("FileTextType konnte nicht ermittelt werden.")
+                                                 : grund);
     }
     switch (textType) {
     case fttNone:
@@ -327,46 +347,42 @@ void SaveTextToFile(const QString &fileName, const QString &text, TFileTextType 
         bytes = EncodeAnsi(text);
         break;
     }
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ETextFileError(f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        throw ETextFileError(f.errorString());
+    QString fehler;
+    if (!WriteFileAtomic(fileName, bytes, &fehler))
+        throw ETextFileError(fehler);
 }
 
 void ReadFileBlocks(const QString &fileName, const std::function<bool(const char *, qsizetype)> &sink)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ETextFileError(f.errorString());
+    OpenForReading(f);
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = f.read(block.data(), block.size());
         if (n < 0)
-            throw ETextFileError(f.errorString());
+            throw ETextFileError(SystemFehlerText(EIO));
         if (n == 0 || !sink(block.constData(), n))
             return;
     }
 }
 
 TTextFileWriter::TTextFileWriter(const QString &fileName)
-    : FFile(std::make_unique<QFile>(fileName))
+    : FFile(std::make_unique<TAtomicFile>(fileName))
 {
-    if (!FFile->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ETextFileError(FFile->errorString());
+    if (!FFile->Open())
+        throw ETextFileError(FFile->Fehler());
 }
 
 TTextFileWriter::~TTextFileWriter() = default;
 
 void TTextFileWriter::Write(QByteArrayView bytes)
 {
-    if (FFile->write(bytes.data(), bytes.size()) != bytes.size())
-        throw ETextFileError(FFile->errorString());
+    if (!FFile->Write(bytes))
+        throw ETextFileError(FFile->Fehler());
 }
 
 void TTextFileWriter::Close()
 {
-    if (!FFile->flush())
-        throw ETextFileError(FFile->errorString());
-    FFile->close();
+    if (!FFile->Commit())
+        throw ETextFileError(FFile->Fehler());
 }

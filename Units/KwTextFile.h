@@ -13,6 +13,7 @@
 
 class QFile;
 class QIODevice;
+class TAtomicFile;
 
 enum TFileTextType : std::uint8_t {
     fttNone = 0,
@@ -45,9 +46,12 @@ TFileTextType FileTextTypeFromSample(const QString &fileName);
 
 QString LoadTextFromFile(const QString &fileName);
 QString LoadTextFromFile(const QString &fileName, TFileTextType &textType);
+// Refuses a file larger than maxBytes (ETextFileError saying so) before reading it.
+QString LoadTextFromFile(const QString &fileName, TFileTextType &textType, qint64 maxBytes);
 QString LoadUtf8OrAnsi(const QString &fileName);
 
-// The font matters only for fttRtf; std::nullopt means no font.
+// The font matters only for fttRtf; std::nullopt means no font. The file is replaced
+// atomically (KwAtomicFile.h): a failure leaves the old file as it was.
 void SaveTextToFile(const QString &fileName, const QString &text, TFileTextType textType,
                     const std::optional<TRtfFont> &font = std::nullopt);
 
@@ -81,7 +85,8 @@ QByteArray EncodeAnsi(const QString &text);
 
 // Large files piece by piece, for callers that convert a text without holding it
 // whole. ReadFileBlocks hands the raw bytes to sink block by block until sink
-// returns false; TTextFileWriter writes bytes as SaveTextToFile would in one go.
+// returns false; TTextFileWriter writes bytes as SaveTextToFile would in one go, into a
+// temporary file that replaces the target only at Close (dropped when Close is never reached).
 // Both raise ETextFileError.
 void ReadFileBlocks(const QString &fileName, const std::function<bool(const char *, qsizetype)> &sink);
 
@@ -94,5 +99,5 @@ public:
     void Close();
 
 private:
-    std::unique_ptr<QFile> FFile;
+    std::unique_ptr<TAtomicFile> FFile;
 };

@@ -1,5 +1,6 @@
 #include "KwTextFileRead.h"
 
+#include "KwAtomicFile.h"
 #include "KwCodePages.h"
 #include "KwMemory.h"
 #include "KwTextFile.h"
@@ -7,7 +8,11 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QSysInfo>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,11 +44,75 @@ void DecodeAnsiInto(char16_t *d, const unsigned char *s, qsizetype n)
     }
 }
 
+QString GroesseText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+    return QStringLiteral("%1 KB").arg(qMax<qint64>(1, bytes / 1024));
+}
+
+namespace {
+
+QString LeseGrund(int errnum)
+{
+    switch (errnum) {
+    case ENOENT:
+        return QStringLiteral("Die Datei gibt es nicht.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Dir fehlt die Berechtigung, die Datei zu lesen.");
+    default:
+        return SystemFehlerText(errnum);
+    }
+}
+
+QString ArtGrund(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("Das ist ein Ordner, keine Datei.");
+    return QStringLiteral("Das ist keine gewöhnliche Datei, sondern eine Pipe, ein Gerät oder ein Socket.");
+}
+
+} // namespace
+
+QString OeffnenZumLesen(QFile &f, qint64 maxBytes)
+{
+    const QByteArray path = QFile::encodeName(f.fileName());
+    if (path.isEmpty())
+        return LeseGrund(ENOENT);
+    // Only regular files: a FIFO or a device would block or never end. The type is checked
+    // before opening and again on the open descriptor, which cannot block (O_NONBLOCK).
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return LeseGrund(errno);
+    if (!S_ISREG(st.st_mode))
+        return ArtGrund(st.st_mode);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return LeseGrund(errno);
+    QString grund;
+    if (::fstat(fd, &st) != 0)
+        grund = LeseGrund(errno);
+    else if (!S_ISREG(st.st_mode))
+        grund = ArtGrund(st.st_mode);
+    else if (maxBytes >= 0 && st.st_size > maxBytes)
+        grund = QStringLiteral("Die Datei ist zu groß (höchstens %1).").arg(GroesseText(maxBytes));
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        grund = LeseGrund(errno);
+    // Unbuffered: large reads go straight into our buffers.
+    else if (!f.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+        grund = LeseGrund(EIO);
+    else
+        return {};
+    ::close(fd);
+    return grund;
+}
+
 void OpenForReading(QFile &f)
 {
-    // Unbuffered: large reads go straight into our buffers.
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw ETextFileError(f.errorString());
+    const QString grund = OeffnenZumLesen(f);
+    if (!grund.isEmpty())
+        throw ETextFileError(grund);
 }
 
 // Reads from the current position to the end into dest (at most max bytes); returns the count.
@@ -53,7 +122,7 @@ qsizetype ReadInto(QFile &f, char *dest, qsizetype max)
     while (done < max) {
         const qint64 n = f.read(dest + done, max - done);
         if (n < 0)
-            throw ETextFileError(f.errorString());
+            throw ETextFileError(SystemFehlerText(EIO));
         if (n == 0)
             break;
         done += n;
@@ -71,7 +140,7 @@ QByteArray ReadRest(QFile &f)
     if (bytes.size() == expected) {
         const QByteArray more = f.readAll();
         if (f.error() != QFileDevice::NoError)
-            throw ETextFileError(f.errorString());
+            throw ETextFileError(SystemFehlerText(EIO));
         bytes += more;
     }
     return bytes;
@@ -94,7 +163,7 @@ QString LoadUtf16File(const QString &fileName)
     const bool bigEndian = markSize == 2 && mark[0] == 0xFE && mark[1] == 0xFF;
     const bool hasMark = bigEndian || (markSize == 2 && mark[0] == 0xFF && mark[1] == 0xFE);
     if (!hasMark && !f.seek(0))
-        throw ETextFileError(f.errorString());
+        throw ETextFileError(SystemFehlerText(EIO));
     QByteArray rest;
     qsizetype units = qMax<qint64>(0, f.size() - f.pos()) / 2;
     QString out(units, Qt::Uninitialized);
@@ -103,7 +172,7 @@ QString LoadUtf16File(const QString &fileName)
     if (got == units * 2) {
         rest = f.readAll(); // the odd last byte, or what was appended meanwhile
         if (f.error() != QFileDevice::NoError)
-            throw ETextFileError(f.errorString());
+            throw ETextFileError(SystemFehlerText(EIO));
     }
     if (rest.size() >= 2) {
         const qsizetype extra = rest.size() / 2;

@@ -20,7 +20,7 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
         else
             out << text;
     } catch (const ETextFileError &e) {
-        err << e.message() << '\n';
+        err << files.first() << ": " << e.message() << '\n';
         return ExitFailure;
     }
     return ExitOk;

@@ -4,9 +4,16 @@
 #include "Utf8Umwandler.h"
 #include "Zeilenkonverter.h"
 
+#include "KwAtomicFile.h"
+
 #include <QFile>
-#include <algorithm>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,8 +45,10 @@ QString EingabeLesen(const QString &name)
         throw ETextFileError(QStringLiteral("Die Standardeingabe kann nicht gelesen werden."));
     QByteArray block(1 << 16, Qt::Uninitialized);
     for (qint64 n; (n = ein.read(block.data(), block.size())) > 0;) {
-        if (temp.write(block.constData(), n) != n)
-            throw ETextFileError(temp.errorString());
+        errno = 0;
+        if (temp.write(block.constData(), n) != n || !temp.flush())
+            throw ETextFileError(QStringLiteral("Die Standardeingabe kann nicht zwischengespeichert werden: ") +
+                                 SystemFehlerText(errno ? errno : EIO));
     }
     temp.close();
     return LoadTextFromFile(temp.fileName());
@@ -52,21 +61,37 @@ void AusgabeSchreiben(const QString &name, const QString &text, TFileTextType ty
         SaveTextToFile(name, text, typ, schrift);
         return;
     }
-    QTemporaryFile temp;
-    if (!temp.open())
-        throw ETextFileError(temp.errorString());
-    temp.close();
-    SaveTextToFile(temp.fileName(), text, typ, schrift);
-    QFile aus;
-    if (!temp.open() || !aus.open(stdout, QIODevice::WriteOnly))
-        throw ETextFileError(QStringLiteral("Die Standardausgabe kann nicht geschrieben werden."));
+    QTemporaryDir ordner;
+    if (!ordner.isValid())
+        throw ETextFileError(QStringLiteral("Es kann kein temporärer Ordner angelegt werden."));
+    const QString zwischen = ordner.filePath(QStringLiteral("ausgabe"));
+    SaveTextToFile(zwischen, text, typ, schrift);
+    QFile temp(zwischen);
+    if (!temp.open(QIODevice::ReadOnly))
+        throw ETextFileError(QStringLiteral("Die Zwischendatei kann nicht gelesen werden."));
+    std::fflush(stdout);
     QByteArray block(1 << 16, Qt::Uninitialized);
     for (qint64 n; (n = temp.read(block.data(), block.size())) > 0;) {
-        if (aus.write(block.constData(), n) != n)
-            throw ETextFileError(aus.errorString());
+        for (qint64 fertig = 0; fertig < n;) {
+            const ssize_t w = ::write(STDOUT_FILENO, block.constData() + fertig, size_t(n - fertig));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                throw ETextFileError(SystemFehlerText(w < 0 ? errno : EIO));
+            fertig += w;
+        }
     }
-    if (!aus.flush())
-        throw ETextFileError(aus.errorString());
+}
+
+// The same file as EINGABE ("-": standard input), also by another path, a link or a
+// hard link: writing it would destroy the text while it is being read.
+bool DieselbeDatei(const QString &eingabe, const QString &ausgabe)
+{
+    struct stat ein, aus;
+    if (::stat(QFile::encodeName(ausgabe).constData(), &aus) != 0)
+        return false;
+    const int rc = eingabe == u"-" ? ::fstat(STDIN_FILENO, &ein) : ::stat(QFile::encodeName(eingabe).constData(), &ein);
+    return rc == 0 && ein.st_dev == aus.st_dev && ein.st_ino == aus.st_ino;
 }
 
 enum class TStrom { Fertig, Leer, Unmoeglich };
@@ -78,8 +103,9 @@ struct TSchreibfehler
 
 // UTF-8 to UTF-8 file to file, the common case of large texts: converted block by
 // block without decoding, checked on the way, with the same bytes as the way
-// through QString. The output file is created with the first finished line and
-// removed again when the text has to take the other way after all.
+// through QString. The output goes to a temporary file beside AUSGABE, created with
+// the first finished line, which replaces AUSGABE only when all is written; it is
+// dropped when the text has to take the other way after all.
 TStrom Stroemen(const QString &eingabe, const QString &ausgabe, int breite, const QString &titel,
                 bool verdoppelnS)
 {
@@ -108,10 +134,7 @@ TStrom Stroemen(const QString &eingabe, const QString &ausgabe, int breite, cons
     });
     const QByteArray rest = schreibfehler.isEmpty() ? umwandler.Beenden() : QByteArray();
     if (umwandler.Abbruch() != TUtf8Umwandler::KeinAbbruch) {
-        if (schreiber) {
-            schreiber.reset();
-            QFile::remove(ausgabe);
-        }
+        schreiber.reset(); // drops the temporary file; AUSGABE was never touched
         return TStrom::Unmoeglich;
     }
     if (schreibfehler.isEmpty() && weiter(rest) && schreiber) {
@@ -172,6 +195,13 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
     if (titel.contains(u'\r') || titel.contains(u'\n'))
         return Nutzungsfehler(err, QStringLiteral("Der Titel darf keinen Zeilenwechsel enthalten."));
 
+    if (dateien[1] != u"-" && DieselbeDatei(dateien[0], dateien[1])) {
+        err << QStringLiteral("%1 ist dieselbe Datei wie die Eingabe %2; sie würde beim Umwandeln zerstört. "
+                              "Wähle eine andere Ausgabedatei.\n")
+                   .arg(dateien[1], dateien[0]);
+        return ExitUsage;
+    }
+
     const auto leer = [&] {
         err << QStringLiteral("%1 enthält keinen Text zum Umwandeln.\n").arg(dateien[0]);
         return ExitFailure;
@@ -229,8 +259,10 @@ const bool registered = CliRegistry::Add({
         "  --titel TEXT   Titel der Trainingsdatei (erste Zeile)\n"
         "  --verdoppeln   jede Zeile zweimal hintereinander schreiben\n"
         "  --format F     rtf, ansi, utf8 (Vorgabe) oder unicode (UTF-16 mit FF FE)\n\n"
+        "AUSGABE wird erst am Ende ersetzt: bricht etwas ab, bleibt die alte Datei erhalten.\n\n"
         "Rückgabewert: 0 bei Erfolg, 1 wenn EINGABE nicht gelesen oder AUSGABE nicht\n"
-        "geschrieben werden kann, 2 bei falschem Aufruf (z. B. ungültige Breite, leerer Titel)."),
+        "geschrieben werden kann, 2 bei falschem Aufruf (z. B. ungültige Breite, leerer Titel,\n"
+        "AUSGABE ist dieselbe Datei wie EINGABE)."),
     Run,
 });
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <optional>
 
 // Empty when the trainer takes the training file.
@@ -16,12 +17,16 @@ inline QString TrainingsdateiGrund(const QString &file)
         return QStringLiteral("Datei fehlt");
     QString text;
     try {
-        text = LoadTextFromFile(file);
+        TFileTextType kind;
+        text = LoadTextFromFile(file, kind, MaxTrainingsdateiBytes);
     } catch (const ETextFileError &e) {
         return QStringLiteral("nicht lesbar: ") + e.message();
     }
-    if (SplitTextLines(text).size() < 3)
+    const qsizetype zeilen = CountTextLines(text, MaxTrainingsdateiZeilen);
+    if (zeilen < 3)
         return QStringLiteral("weniger als drei Zeilen (Titel, Vorlage, Eingabe)");
+    if (zeilen > MaxTrainingsdateiZeilen)
+        return QStringLiteral("mehr als %1 Zeilen").arg(QLocale(QLocale::German).toString(MaxTrainingsdateiZeilen));
     const TDatei datei(file);
     if (datei.Count() == 0)
         return QStringLiteral("nicht lesbar");

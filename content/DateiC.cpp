@@ -71,17 +71,23 @@ void TDatei::Load(const QString &AFilename)
         return;
     Filename = AFilename;
     try {
-        const QStringList lines = SplitTextLines(LoadTextFromFile(AFilename));
-        if (lines.size() < 3)
+        TFileTextType kind;
+        const QString text = LoadTextFromFile(AFilename, kind, MaxTrainingsdateiBytes);
+        // Counted first, so that a file of nothing but line breaks never gets its pairs.
+        const qsizetype count = CountTextLines(text, MaxTrainingsdateiZeilen);
+        if (count < 3 || count > MaxTrainingsdateiZeilen)
             return;
+        TTextZeilen lines(text);
+        QStringView view;
+        lines.Next(view);
 
-        QString titel = TrimText(lines.first());
+        QString titel = TrimText(view.toString());
         const bool fileVoice = ExtractVoiceMarker(titel);
         Titel = titel.isEmpty() ? QStringLiteral("-") : titel;
 
         TDateiRec rec;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            QString line = TrimText(Replaced(lines.at(i)));
+        for (qsizetype i = 1; lines.Next(view); ++i) {
+            QString line = TrimText(Replaced(view.toString()));
             if (i % 2 == 1) {
                 rec = TDateiRec();
                 rec.AStimme2S = ExtractVoiceMarker(line) || fileVoice;
@@ -100,7 +106,7 @@ void TDatei::Load(const QString &AFilename)
                 FListe.append(rec);
             }
         }
-        if (lines.size() % 2 == 0) {
+        if (count % 2 == 0) {
             rec.B = QStringLiteral("-");
             rec.BStimme2S = fileVoice;
             FListe.append(rec);

@@ -17,6 +17,12 @@ struct TDateiRec
 
 using TDateiListe = QList<TDateiRec>;
 
+// Limits of a training file, far beyond any real lesson; a file past them is left out like
+// an unreadable one. The line limit keeps a file of bare line breaks from costing a pair
+// record per two bytes.
+constexpr qint64 MaxTrainingsdateiBytes = 16 * 1024 * 1024;
+constexpr qsizetype MaxTrainingsdateiZeilen = 200000;
+
 class TDatei
 {
 public:

@@ -160,7 +160,8 @@ TKatRec ReadKatFile(const QString &AFilename, TPfad *AOrdner)
     if (AFilename.isEmpty() || !QFileInfo::exists(AFilename))
         return rec;
     rec.Filename = AFilename;
-    const QStringList lines = SplitTextLines(LoadTextFromFile(AFilename));
+    TFileTextType kind;
+    const QStringList lines = SplitTextLines(LoadTextFromFile(AFilename, kind, MaxBereichsdateiBytes));
     bool titelS = false, ordnerS = false;
     QString ordner;
     for (const QString &line : lines) {

@@ -79,6 +79,8 @@ public:
 // named folder does not resolve; AOrdner, when given, tells why (left Fehlt with an empty
 // Pfad when there is no "1" line). Raises ETextFileError when the file cannot be read.
 TKatRec ReadKatFile(const QString &AFilename, TPfad *AOrdner = nullptr);
+// An area file needs two lines; a larger one is refused (ETextFileError) unread.
+constexpr qint64 MaxBereichsdateiBytes = 64 * 1024;
 
 // Lower case in the user's locale, then ä → ae, ö → oe, ü → ue, ß → ss.
 QString MakeSortKey(const QString &ATitel);

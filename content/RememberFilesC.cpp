@@ -5,10 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <exception>
-#include <unistd.h>
 
 const TRememberFileItem *TRememberFiles::Items(int Index) const
 {
@@ -65,7 +62,8 @@ bool TRememberFiles::Load()
         return true;
     QString text;
     try {
-        text = LoadTextFromFile(FFilename);
+        TFileTextType kind;
+        text = LoadTextFromFile(FFilename, kind, MaxRememberFilesBytes);
     } catch (const std::exception &) {
         return false;
     }
@@ -103,20 +101,11 @@ bool TRememberFiles::Save()
     for (const auto &item : FItems)
         text += QString::number(item->Line) + QLatin1String(" | ") + item->Filename + QLatin1String("\r\n");
 
-    // A name beside the target, so that the rename stays on one file system.
-    QTemporaryFile tmp(FFilename + QLatin1String(".XXXXXX"));
-    if (!tmp.open())
-        return false;
     try {
-        SaveTextToFile(tmp.fileName(), text, fttUtf8);
+        SaveTextToFile(FFilename, text, fttUtf8); // replaced atomically: a kill keeps the old list
     } catch (const std::exception &) {
         return false;
     }
-    if (::fsync(tmp.handle()) != 0)
-        return false;
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(FFilename).constData()) != 0)
-        return false;
-    tmp.setAutoRemove(false);
     FChanged = false;
     return true;
 }

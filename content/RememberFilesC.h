@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+// Some ten thousand positions; a larger file is unreadable to Load (an empty list).
+constexpr qint64 MaxRememberFilesBytes = 1024 * 1024;
+
 class TRememberFileItem
 {
 public:

@@ -29,7 +29,8 @@ bool TSpracheCharText::LoadListe()
         return false;
     QString text;
     try {
-        text = LoadTextFromFile(Filename);
+        TFileTextType kind;
+        text = LoadTextFromFile(Filename, kind, MaxSprechtabelleBytes);
     } catch (const ETextFileError &) {
         return false;
     }

@@ -10,6 +10,9 @@
 
 using TArrStringListe = QStringList;
 
+// A larger table is not read: the trainer speaks without it, as without the file.
+constexpr qint64 MaxSprechtabelleBytes = 1024 * 1024;
+
 struct TSpracheCharTextRec
 {
     QChar C;

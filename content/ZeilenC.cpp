@@ -25,6 +25,39 @@ QStringList SplitTextLines(const QString &text)
     return lines;
 }
 
+TTextZeilen::TTextZeilen(QStringView text) : FText(text)
+{
+    const qsizetype end = text.indexOf(QChar(u'\0'));
+    if (end >= 0)
+        FText.truncate(end);
+}
+
+bool TTextZeilen::Next(QStringView &line)
+{
+    const qsizetype n = FText.size();
+    if (FPos >= n)
+        return false;
+    const QChar *p = FText.data();
+    qsizetype i = FPos;
+    while (i < n && p[i] != u'\r' && p[i] != u'\n')
+        ++i;
+    line = FText.sliced(FPos, i - FPos);
+    if (i < n)
+        i += (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ? 2 : 1;
+    FPos = i;
+    return true;
+}
+
+qsizetype CountTextLines(QStringView text, qsizetype limit)
+{
+    TTextZeilen zeilen(text);
+    QStringView line;
+    qsizetype n = 0;
+    while (n <= limit && zeilen.Next(line))
+        ++n;
+    return n;
+}
+
 QString TrimText(const QString &s)
 {
     qsizetype a = 0;

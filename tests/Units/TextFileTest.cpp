@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "KwTextFile.h"
 #include "TestSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using tw::test::writeFile;
 
@@ -102,15 +107,76 @@ TEST(TextFile, Utf8AfterTheSampleStaysAnsi)
     EXPECT_EQ(FileTextType(writeFile(dir, "g", "\xC3\xBC" + QByteArray(70000, 'a') + "\xFF")), fttAnsi);
 }
 
-TEST(TextFile, MissingFile)
+// What cannot be read says why, in German; nothing but a regular file is opened.
+TEST(TextFile, UnreadableSaysWhy)
 {
-    EXPECT_EQ(FileTextType(QStringLiteral("/nonexistent/x.txt")), fttNone);
-    try {
-        LoadTextFromFile(QStringLiteral("/nonexistent/x.txt"));
-        FAIL() << "no error raised";
-    } catch (const ETextFileError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("FileTextType konnte nicht ermittelt werden."));
+    QTemporaryDir dir;
+    const QString gesperrt = writeFile(dir, "gesperrt.txt", "abc");
+    QFile::setPermissions(gesperrt, QFileDevice::WriteOwner);
+    const QString gross = writeFile(dir, "gross.txt", QByteArray(2049, 'a'));
+    const struct
+    {
+        QString name;
+        qint64 max;
+        const char *meldung;
+    } faelle[] = {
+        {QStringLiteral("/nonexistent/x.txt"), -1, "Die Datei gibt es nicht."},
+        {QString(), -1, "Die Datei gibt es nicht."},
+        {dir.path(), -1, "Das ist ein Ordner, keine Datei."},
+        {QStringLiteral("/dev/null"), -1, "Das ist keine gewöhnliche Datei, sondern eine Pipe, ein Gerät oder ein Socket."},
+        {gesperrt, -1, "Dir fehlt die Berechtigung, die Datei zu lesen."},
+        {gross, 2048, "Die Datei ist zu groß (höchstens 2 KB)."},
+    };
+    for (const auto &f : faelle) {
+        if (f.name == gesperrt && ::geteuid() == 0)
+            continue; // root reads it anyway
+        if (f.max < 0) {
+            EXPECT_EQ(FileTextType(f.name), fttNone) << f.meldung;
+        }
+        try {
+            TFileTextType kind;
+            LoadTextFromFile(f.name, kind, f.max);
+            ADD_FAILURE() << "no error raised: " << f.meldung;
+        } catch (const ETextFileError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(f.meldung));
+        }
     }
+    TFileTextType kind;
+    EXPECT_EQ(LoadTextFromFile(gross, kind, 2049).size(), 2049);
+}
+
+// Saving replaces the file as a whole: a failure keeps the old one and leaves nothing
+// behind, a link is replaced instead of written through, the permissions stay.
+TEST(TextFile, SaveReplacesWholeFile)
+{
+    QTemporaryDir dir;
+    const QString p = writeFile(dir, "alt.txt", "alt");
+    ASSERT_TRUE(QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    SaveTextToFile(p, QStringLiteral("neu"), fttUtf8);
+    EXPECT_EQ(tw::test::readFile(p), "neu");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    const QString ziel = writeFile(dir, "ziel.txt", "Ziel");
+    const QString verweis = dir.filePath("verweis.txt");
+    ASSERT_TRUE(QFile::link(ziel, verweis));
+    SaveTextToFile(verweis, QStringLiteral("über den Verweis"), fttUtf8);
+    EXPECT_EQ(tw::test::readFile(ziel), "Ziel");
+    EXPECT_FALSE(QFileInfo(verweis).isSymLink());
+    EXPECT_EQ(tw::test::readFile(verweis), QStringLiteral("über den Verweis").toUtf8());
+
+    // A folder in the way of the rename: the write fails late, after the temporary file.
+    const QString ordner = dir.filePath("ordner");
+    ASSERT_TRUE(QDir().mkpath(ordner + "/drin"));
+    try {
+        SaveTextToFile(ordner, QStringLiteral("x"), fttUtf8);
+        ADD_FAILURE() << "no error raised";
+    } catch (const ETextFileError &e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Unknown")));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).size(), 4);
 }
 
 TEST(TextFile, SaveWritesEachKind)

@@ -184,3 +184,27 @@ TEST(Zeilen, SplitAndTrim)
     EXPECT_EQ(TrimText(QStringLiteral("\x01 a b\t\x1f ")), QStringLiteral("a b"));
     EXPECT_EQ(TrimRightText(QStringLiteral(" a \r\n")), QStringLiteral(" a"));
 }
+
+// The limits of a training file: up to them it loads, past them it is left out like an
+// unreadable file. Bare line breaks are the costly case (a pair record per two bytes).
+TEST(DateiGrenzen, ZeilenUndGroesse)
+{
+    QTemporaryDir dir;
+    const QByteArray rest = "T\r\nA\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int pairs;
+    } faelle[] = {
+        {"limit lines", "T\n" + QByteArray(MaxTrainingsdateiZeilen - 1, '\n'), int(MaxTrainingsdateiZeilen / 2)},
+        {"one line more", "T\n" + QByteArray(MaxTrainingsdateiZeilen, '\n'), 0},
+        {"limit size", rest + QByteArray(MaxTrainingsdateiBytes - rest.size(), 'b'), 1},
+        {"one byte more", rest + QByteArray(MaxTrainingsdateiBytes - rest.size() + 1, 'b'), 0},
+    };
+    for (const auto &f : faelle) {
+        const TDatei d(writeFile(dir, QString::fromLatin1(f.name), f.bytes));
+        EXPECT_EQ(d.Count(), f.pairs) << f.name;
+        EXPECT_EQ(d.Titel.isEmpty(), f.pairs == 0) << f.name;
+    }
+}

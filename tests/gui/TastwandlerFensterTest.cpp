@@ -192,7 +192,7 @@ TEST_F(TastwandlerFenster, OeffnenErsetztSonderzeichen)
 
     Dialoge.OeffnenDatei = dir.filePath("fehlt.txt");
     Form.MenuDateiOeffnenClick();
-    EXPECT_EQ(Dialoge.Fehlermeldungen, QStringList{"FileTextType konnte nicht ermittelt werden."});
+    EXPECT_EQ(Dialoge.Fehlermeldungen, QStringList{"Die Datei gibt es nicht."});
     EXPECT_EQ(TForm1::FeldText(Form.RichEdit1), QStringLiteral("\"Zitat\" ... ”Ende”\r\n"));
 }
 
