@@ -23,7 +23,8 @@ command -v Xvfb >/dev/null || { echo "Xvfb is missing"; exit 1; }
 T=$(mktemp -d "${TMPDIR:-/tmp}/tw-startup.XXXXXX")
 xvfb= dbus= services=
 cleanup() {
-  [[ -n "$services" ]] && { kill "$services" 2>/dev/null; wait "$services" 2>/dev/null; }
+  # The services end with the command they run, which ends once told to.
+  [[ -n "$services" ]] && { touch "$T/services.stop"; wait "$services" 2>/dev/null; }
   [[ -n "$dbus" ]] && kill "$dbus" 2>/dev/null
   [[ -n "$xvfb" ]] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
   rm -rf "$T"
@@ -57,8 +58,8 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software
 # Programs to compare: ours first, then ours beside the services, then the peers that are installed.
 names=(Tastwerk) cmds=("$TASTWERK") warm=(30000)
 if [[ "${SERVICES:-1}" == 1 ]]; then
-  "$ROOT/scripts/with-services.sh" bash -c 'env >"$1.tmp" && mv "$1.tmp" "$1"; while sleep 1; do :; done' _ \
-    "$T/services.env" >"$T/services.log" 2>&1 &
+  "$ROOT/scripts/with-services.sh" bash -c 'env >"$1.tmp" && mv "$1.tmp" "$1"; until [[ -e "$2" ]]; do sleep 0.2; done' _ \
+    "$T/services.env" "$T/services.stop" >"$T/services.log" 2>&1 &
   services=$!
   for n in $(seq 400); do [[ -s "$T/services.env" ]] && break; sleep 0.05; done
   svc() { sed -n "s/^$1=//p" "$T/services.env"; }
