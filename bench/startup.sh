@@ -91,8 +91,12 @@ start() {
 }
 
 for n in "${!names[@]}"; do
-  start "$n" "warm-$n" 3000 "${warm[$n]}" >/dev/null || { echo "${names[$n]}: no window on the warm-up start"; exit 1; }
+  start "$n" "warm-$n" 3000 "${warm[$n]}" >/dev/null && continue
+  ((n == 0)) && { echo "${names[$n]}: no window on the warm-up start"; exit 1; }
+  echo "${names[$n]}: no window on the warm-up start, left out"
+  unset "names[$n]" "cmds[$n]" "warm[$n]"
 done
+names=("${names[@]}") cmds=("${cmds[@]}") warm=("${warm[@]}")
 # Round-robin, so that load on the machine falls on every program alike.
 declare -A ms kib size
 for ((i = 1; i <= RUNS; i++)); do

@@ -137,7 +137,8 @@ TEspeakVoice::TEspeakVoice() : FTarget(std::make_shared<TTarget>())
             throw TSpeechError("espeak-ng not available");
         FVoice = DefaultVoice(e); // none while initialising
     }
-    TAudioMixer::Instance().WaitConnected(100); // usually long connected; never waits on a frozen server
+    // No waiting for the sound output here: the window creates this while it starts, and the
+    // output has long connected when the first line is spoken.
 }
 
 TVoiceToken TEspeakVoice::Voice()
