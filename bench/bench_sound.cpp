@@ -8,12 +8,15 @@
 #include "FakeSound.h"
 #include "KwSound.h"
 #include "LinuxSpeechPlatform.h"
+#include "PcmDecode.h"
 #include "Sapi5_1.h"
 #include "Sapi5_4.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <algorithm>
+#include <numeric>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -86,6 +89,57 @@ void BM_TypingClickToSink(benchmark::State &state)
 }
 BENCHMARK(BM_TypingClickToSink)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+double LengthMs(const QByteArray &wav)
+{
+    const auto pcm = kwaudio::DecodeWav(wav);
+    return pcm ? double(pcm->size()) * 1000.0 / kwaudio::MixRate : 0.0;
+}
+
+// Enter on a right line up to the next line's speech request, as the run does it: "Richtig" and
+// the new line's click, each waited for, then the 400 ms speaking timer. over_ms is the median
+// beyond the two sounds' lengths and the timer.
+void BM_EnterToSpeechRequest(benchmark::State &state)
+{
+    if (!Ready(state))
+        return;
+    TFakeKeyState keys;
+    auto player = NewLinuxMediaPlayer();
+    TKwSound sound(LinuxSoundOutput(), *player, keys, QCoreApplication::applicationDirPath() + "/../bin/Sounds");
+    TEinstellungen e;
+    EinstellungenVorgaben(e);
+    e.SoundsWiedergebenS = true;
+    e.SoundsArr.fill(true);
+    sound.SetEinstellungen(&e);
+    sound.Ton(sClick, true); // warm up
+    const double sounds = LengthMs(sound.Stream(sRichtig)) + LengthMs(sound.Stream(sClick));
+    QTimer sprechen;
+    sprechen.setSingleShot(true);
+    sprechen.setInterval(400);
+    bool faellig = false;
+    QObject::connect(&sprechen, &QTimer::timeout, [&faellig] { faellig = true; });
+    const int lines = int(state.range(0));
+    std::vector<double> v;
+    for (auto _ : state) {
+        for (int i = 0; i < lines; ++i) {
+            Pump(100ms);
+            const auto t0 = TClock::now();
+            sound.Ton(sRichtig, true);
+            sound.Ton(sClick, true);
+            faellig = false;
+            sprechen.start();
+            while (!faellig)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            v.push_back(Ms(TClock::now() - t0));
+        }
+        state.SetIterationTime(std::accumulate(v.begin(), v.end(), 0.0) / 1000.0);
+    }
+    Report(state, v, lines);
+    std::sort(v.begin(), v.end());
+    state.counters["sounds_ms"] = sounds;
+    state.counters["over_ms"] = v[v.size() / 2] - sounds - 400.0;
+}
+BENCHMARK(BM_EnterToSpeechRequest)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 template <typename TBinding> void SpeakToSink(benchmark::State &state, TBinding &voice)
 {
     TSinkMonitor monitor;
@@ -110,7 +164,9 @@ void BM_SpeakToSink_Espeak(benchmark::State &state)
     if (!Ready(state))
         return;
     TSapi5_4 voice(LinuxSpeechPlatform().NativeVoice);
-    voice.Speak(QStringLiteral("a"), 0); // warm up: initialisation and first synthesis
+    for (int i = 0; i < 300 && !voice.VoicesListed(); ++i) // espeak-ng initialises in the background
+        Pump(100ms);
+    voice.Speak(QStringLiteral("a"), 0); // warm up: first synthesis
     SpeakToSink(state, voice);
 }
 BENCHMARK(BM_SpeakToSink_Espeak)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,7 +3,12 @@
 # mapping) of the real trainer, beside tipp10 and ktouch when they are installed. Every program
 # runs on a private X server with a temporary HOME; one warm-up start each, then RUNS starts taken
 # round-robin and their median. The size of the first mapped window is printed beside the figures.
-#   bench/startup.sh [BUILD_DIR]        RUNS=10 by default
+# The trainer starts with a stored speech-dispatcher voice twice: without any sound or speech
+# service, and as a learner's desktop has it ("Tastwerk+Dienste": PulseAudio and speech-dispatcher
+# with its full voice list, from scripts/with-services.sh). With the services, bench_sound then
+# measures a key's click to its sound on the sink and Enter on a right line to the next line's
+# speech request.
+#   bench/startup.sh [BUILD_DIR]        RUNS=10 by default; SERVICES=0 leaves the services out
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${1:-$ROOT/build}
@@ -16,8 +21,10 @@ done
 command -v Xvfb >/dev/null || { echo "Xvfb is missing"; exit 1; }
 
 T=$(mktemp -d "${TMPDIR:-/tmp}/tw-startup.XXXXXX")
-xvfb= dbus=
+xvfb= dbus= services=
 cleanup() {
+  # The services end with the command they run, which ends once told to.
+  [[ -n "$services" ]] && { touch "$T/services.stop"; wait "$services" 2>/dev/null; }
   [[ -n "$dbus" ]] && kill "$dbus" 2>/dev/null
   [[ -n "$xvfb" ]] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
   rm -rf "$T"
@@ -43,8 +50,28 @@ export DBUS_SESSION_BUS_ADDRESS=$addr
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
-# Programs to compare: ours first, then the peers that are installed.
+# The learner's stored voice, a speech-dispatcher one (written as the trainer's own settings file).
+mkdir -p "$XDG_CONFIG_HOME/Tastwerk/Software"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tastwerk]\r\n"Stimme"="German (de, speech-dispatcher)"\r\n' \
+  >"$XDG_CONFIG_HOME/Tastwerk/Software/Tastwerk.reg"
+
+# Programs to compare: ours first, then ours beside the services, then the peers that are installed.
 names=(Tastwerk) cmds=("$TASTWERK") warm=(30000)
+if [[ "${SERVICES:-1}" == 1 ]]; then
+  "$ROOT/scripts/with-services.sh" bash -c 'env >"$1.tmp" && mv "$1.tmp" "$1"; until [[ -e "$2" ]]; do sleep 0.2; done' _ \
+    "$T/services.env" "$T/services.stop" >"$T/services.log" 2>&1 &
+  services=$!
+  for n in $(seq 400); do [[ -s "$T/services.env" ]] && break; sleep 0.05; done
+  svc() { sed -n "s/^$1=//p" "$T/services.env"; }
+  if [[ -n "$(svc PULSE_SERVER)" && -n "$(svc SPEECHD_ADDRESS)" ]]; then
+    printf '#!/bin/sh\nexec env PULSE_SERVER=%q SPEECHD_ADDRESS=%q %q "$@"\n' \
+      "$(svc PULSE_SERVER)" "$(svc SPEECHD_ADDRESS)" "$TASTWERK" >"$T/tastwerk-dienste"
+    chmod +x "$T/tastwerk-dienste"
+    names+=(Tastwerk+Dienste) cmds+=("$T/tastwerk-dienste") warm+=(30000)
+  else
+    echo "Tastwerk+Dienste  the services did not start, left out"; cat "$T/services.log"
+  fi
+fi
 for peer in tipp10 ktouch; do
   if command -v "$peer" >/dev/null; then
     # tipp10 fills its database on the first start: the warm-up may take a while.
@@ -64,8 +91,12 @@ start() {
 }
 
 for n in "${!names[@]}"; do
-  start "$n" "warm-$n" 3000 "${warm[$n]}" >/dev/null || { echo "${names[$n]}: no window on the warm-up start"; exit 1; }
+  start "$n" "warm-$n" 3000 "${warm[$n]}" >/dev/null && continue
+  ((n == 0)) && { echo "${names[$n]}: no window on the warm-up start"; exit 1; }
+  echo "${names[$n]}: no window on the warm-up start, left out"
+  unset "names[$n]" "cmds[$n]" "warm[$n]"
 done
+names=("${names[@]}") cmds=("${cmds[@]}") warm=("${warm[@]}")
 # Round-robin, so that load on the machine falls on every program alike.
 declare -A ms kib size
 for ((i = 1; i <= RUNS; i++)); do
@@ -85,3 +116,14 @@ for ((n = 1; n < ${#names[@]}; n++)); do
   awk -v a="${MS[0]}" -v b="${MS[$n]}" -v c="${MIB[0]}" -v d="${MIB[$n]}" -v p="${names[$n]}" \
     'BEGIN {printf "Tastwerk/%s: start-up %.2f, peak memory %.2f\n", p, a/b, c/d}'
 done
+if [[ "${names[1]:-}" == Tastwerk+Dienste ]]; then
+  for ((n = 2; n < ${#names[@]}; n++)); do
+    awk -v a="${MS[1]}" -v b="${MS[$n]}" -v p="${names[$n]}" \
+      'BEGIN {printf "Tastwerk+Dienste/%s: start-up %.2f\n", p, a/b}'
+  done
+  # Key to click and Enter to the next line's speech request, on the same sound server.
+  if [[ -x "$BUILD/bench/bench_sound" ]]; then
+    env PULSE_SERVER="$(svc PULSE_SERVER)" SPEECHD_ADDRESS="$(svc SPEECHD_ADDRESS)" \
+      "$BUILD/bench/bench_sound" --benchmark_filter='TypingClick|EnterToSpeech' 2>&1 | grep -E '^BM_' || true
+  fi
+fi

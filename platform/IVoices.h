@@ -54,6 +54,16 @@ public:
     virtual void SetOnEndStream(TStreamEvent handler) = 0;
     virtual TStreamEvent OnStartStream() const = 0;
     virtual TStreamEvent OnEndStream() const = 0;
+    // Language of a voice ("de", "de-AT", ...); empty when unknown. Puts the learner's voices first.
+    virtual QString Language(const TVoiceToken &) { return {}; }
+    // The description an earlier version gave this voice (empty when the same), so a stored
+    // choice keeps finding it.
+    virtual QString FormerDescription(const TVoiceToken &) { return {}; }
+    // Whether the voice list is complete; a service may take seconds to list its voices.
+    virtual bool VoicesListed() { return true; }
+    // Calls done on the user-interface thread once the list is complete (at once when it is).
+    // Dropped when the voice object goes first.
+    virtual void WhenVoicesListed(std::function<void()> done) { done(); }
 };
 
 // The native voice object: tokens by category, a speak-complete event.
@@ -77,6 +87,11 @@ public:
     virtual TWaitEventPtr SpeakCompleteEvent() = 0;
     virtual void Pause() = 0;
     virtual void Resume() = 0;
+    // As for the automation voice object.
+    virtual QString Language(const TVoiceToken &) { return {}; }
+    virtual QString FormerDescription(const TVoiceToken &) { return {}; }
+    virtual bool VoicesListed() { return true; }
+    virtual void WhenVoicesListed(std::function<void()> done) { done(); }
 };
 
 // Creates the voice objects on first use of a binding; throws when the service is missing.

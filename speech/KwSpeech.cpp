@@ -26,8 +26,11 @@ const QStringList &TSpeech::Tokens()
     FTokens.clear();
     if (!FOnlyUseSapiSpeech)
         FTokens << ScreenReaderToken;
-    FTokens << FSapi5_1->Tokens();
-    FTokens << FSapi5_4->Tokens();
+    // German voices of both families first, then the rest; each binding keeps its own order.
+    const QStringList classic = FSapi5_1->Tokens();
+    const QStringList native = FSapi5_4->Tokens();
+    const int gc = FSapi5_1->GermanTokenCount(), gn = FSapi5_4->GermanTokenCount();
+    FTokens << classic.mid(0, gc) << native.mid(0, gn) << classic.mid(gc) << native.mid(gn);
     return FTokens;
 }
 
@@ -40,11 +43,42 @@ TNrIndex TSpeech::FindDescriptionInTokensNrIndex(const QString &description)
         return {1, i};
     if (const int i = FSapi5_4->FindDescriptionInTokensIndex(description); i >= 0)
         return {2, i};
+    // Settings of an earlier version, which described voices without their family.
+    if (const int i = FSapi5_1->FindFormerDescriptionInTokensIndex(description); i >= 0)
+        return {1, i};
+    if (const int i = FSapi5_4->FindFormerDescriptionInTokensIndex(description); i >= 0)
+        return {2, i};
     return result;
+}
+
+bool TSpeech::VoicesListed()
+{
+    return FSapi5_1->VoicesListed() && FSapi5_4->VoicesListed();
+}
+
+void TSpeech::AwaitVoices(std::function<void()> resolve)
+{
+    const int gen = ++FAwaitGen;
+    FAwaiting = true;
+    FHeld.clear();
+    auto open = std::make_shared<int>(2);
+    auto listed = [this, gen, open, resolve] {
+        if (--*open > 0 || gen != FAwaitGen || !FAwaiting)
+            return;
+        FAwaiting = false;
+        const QString held = std::exchange(FHeld, QString());
+        resolve();
+        if (!held.isEmpty())
+            Speak(held, true);
+    };
+    FSapi5_1->WhenVoicesListed(listed);
+    FSapi5_4->WhenVoicesListed(listed);
 }
 
 void TSpeech::SetTokenNrIndex(TNrIndex value)
 {
+    FAwaiting = false;
+    FHeld.clear();
     FNrIndex = value;
     switch (FNrIndex.Nr) {
     case 0:
@@ -103,6 +137,13 @@ void TSpeech::SetValue(int index, int value)
 
 void TSpeech::Speak(const QString &text, bool stopS)
 {
+    if (FAwaiting) {
+        if (stopS || FHeld.isEmpty())
+            FHeld = text;
+        else
+            FHeld += u' ' + text;
+        return;
+    }
     switch (FNrIndex.Nr) {
     case 0:
         FTolk->Speak(text, stopS);
@@ -124,6 +165,7 @@ void TSpeech::Speak(const QString &text, bool stopS)
 
 void TSpeech::Stop()
 {
+    FHeld.clear();
     switch (FNrIndex.Nr) {
     case 0: FTolk->Stop(); break;
     case 1: FSapi5_1->Stop(); break;

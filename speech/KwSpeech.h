@@ -7,6 +7,7 @@
 #include "TolkSRD.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 struct TNrIndex
@@ -46,6 +47,14 @@ public:
 
     TNrIndex FindDescriptionInTokensNrIndex(const QString &description);
 
+    // Whether both families have listed their voices (a speech service takes seconds).
+    bool VoicesListed();
+    // For a stored voice that may sit in a list still being read: what is spoken meanwhile is
+    // held (the last text, or its queue), and resolve runs once every list is complete; the
+    // held text then goes to the voice it chose. Choosing a voice or stopping drops the hold.
+    void AwaitVoices(std::function<void()> resolve);
+    bool AwaitingVoices() const { return FAwaiting; }
+
     TTolkSRD &Tolk() { return *FTolk; }
     TSapi5_1 &Sapi5_1() { return *FSapi5_1; }
     TSapi5_4 &Sapi5_4() { return *FSapi5_4; }
@@ -55,6 +64,9 @@ private:
     void SetValue(int index, int value);
 
     TNrIndex FNrIndex;
+    bool FAwaiting = false;
+    int FAwaitGen = 0;
+    QString FHeld;
     bool FOnlyUseSapiSpeech;
     int FRate = 0;
     int FVolume = 80;

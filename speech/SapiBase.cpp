@@ -28,8 +28,11 @@ void SortTokenEntries(QList<TTokenEntry> &entries)
     keyed.reserve(std::size_t(entries.size()));
     for (TTokenEntry &e : entries)
         keyed.emplace_back(collator.sortKey(e.Description.toCaseFolded()), std::move(e)); // folded: the C locale ignores the case setting
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &x, const auto &y) { return x.first.compare(y.first) < 0; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &x, const auto &y) {
+        if (x.second.German != y.second.German)
+            return x.second.German;
+        return x.first.compare(y.first) < 0;
+    });
     entries.clear();
     for (auto &k : keyed)
         entries.push_back(std::move(k.second));
@@ -52,4 +55,30 @@ int FindDescription(const QList<TTokenEntry> &entries, const QString &descriptio
         if (SameTextIgnoringCase(entries[i].Description, description))
             return int(i);
     return -1;
+}
+
+int FindFormerDescription(const QList<TTokenEntry> &entries, const QString &description)
+{
+    if (description.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (!entries[i].Former.isEmpty() && SameTextIgnoringCase(entries[i].Former, description))
+            return int(i);
+    return -1;
+}
+
+bool GermanLanguage(const QString &language)
+{
+    const QString tag = language.section(u'/', -1); // espeak-ng names its family first
+    return tag.compare(QLatin1String("de"), Qt::CaseInsensitive) == 0
+           || tag.startsWith(QLatin1String("de-"), Qt::CaseInsensitive)
+           || tag.startsWith(QLatin1String("de_"), Qt::CaseInsensitive);
+}
+
+int GermanCount(const QList<TTokenEntry> &entries)
+{
+    int n = 0;
+    while (n < entries.size() && entries[n].German)
+        ++n;
+    return n;
 }

@@ -24,13 +24,21 @@ public:
 // Equal ignoring case: A to Z lowered by adding 32, every other character by its lower case.
 bool SameTextIgnoringCase(const QString &a, const QString &b);
 
-// A voice list: descriptions sorted case-insensitively in the user's collation, each carrying
-// the position of its token in the enumeration.
+// A voice list: the learner's (German) voices first, each group sorted case-insensitively in the
+// user's collation; each entry carries the position of its token in the enumeration.
 struct TTokenEntry
 {
     QString Description;
     int Position;
+    QString Former;       // the description an earlier version stored for it, if another
+    bool German = false;
 };
+// Whether a voice's language tag ("de", "de-CH", "gmw/de") names German.
+bool GermanLanguage(const QString &language);
 void SortTokenEntries(QList<TTokenEntry> &entries);
 QStringList Descriptions(const QList<TTokenEntry> &entries);
 int FindDescription(const QList<TTokenEntry> &entries, const QString &description);
+// The first entry whose former description it is.
+int FindFormerDescription(const QList<TTokenEntry> &entries, const QString &description);
+// How many entries at the front of a sorted list are German.
+int GermanCount(const QList<TTokenEntry> &entries);

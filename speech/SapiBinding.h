@@ -23,6 +23,12 @@ public:
     int TokenIndex() { return FindDescriptionInTokensIndex(TokenDescription()); }
     void SetTokenIndex(int index);
     QStringList Tokens();
+    // How many entries at the front of the last list read are German.
+    int GermanTokenCount() const { return GermanCount(FTokens); }
+    // Whether the family's voice list is complete, and a call on the user-interface thread once it
+    // is (at once when it is, or when the family has no voice object).
+    bool VoicesListed();
+    void WhenVoicesListed(std::function<void()> done);
 
     int Rate() override;
     void SetRate(int value) override;
@@ -31,6 +37,8 @@ public:
     void Pause() override;
     void Resume() override;
     int FindDescriptionInTokensIndex(const QString &description) override;
+    // The position of the voice an earlier version stored under that description, or -1.
+    int FindFormerDescriptionInTokensIndex(const QString &description);
 
 protected:
     TVoiceObject &Voice(); // connects on first use; throws when that fails
@@ -72,7 +80,33 @@ template <class TVoiceObject>
 void TSapiBinding<TVoiceObject>::AddToken(const TVoiceToken &token)
 {
     FTokenObjs.push_back(token);
-    FTokens.push_back({DescriptionOf(token), int(FTokenObjs.size()) - 1});
+    TVoiceObject &v = Voice();
+    FTokens.push_back({DescriptionOf(token), int(FTokenObjs.size()) - 1, v.FormerDescription(token),
+                       GermanLanguage(v.Language(token))});
+}
+
+template <class TVoiceObject>
+bool TSapiBinding<TVoiceObject>::VoicesListed()
+{
+    try {
+        return Voice().VoicesListed();
+    } catch (...) {
+        return true;
+    }
+}
+
+template <class TVoiceObject>
+void TSapiBinding<TVoiceObject>::WhenVoicesListed(std::function<void()> done)
+{
+    TVoiceObject *v = nullptr;
+    try {
+        v = &Voice();
+    } catch (...) {
+    }
+    if (v)
+        v->WhenVoicesListed(std::move(done));
+    else
+        done();
 }
 
 template <class TVoiceObject>
@@ -151,6 +185,15 @@ int TSapiBinding<TVoiceObject>::FindDescriptionInTokensIndex(const QString &desc
         return -1;
     ReadTokens();
     return FindDescription(FTokens, description);
+}
+
+template <class TVoiceObject>
+int TSapiBinding<TVoiceObject>::FindFormerDescriptionInTokensIndex(const QString &description)
+{
+    if (description.isEmpty())
+        return -1;
+    ReadTokens();
+    return FindFormerDescription(FTokens, description);
 }
 
 template <class TVoiceObject>

@@ -149,6 +149,11 @@ TForm1::TForm1(TFensterDienste &dienste) : FDienste(dienste)
     Memo2->SetLauf(FLauf.get());
     FSound->CloseS = [this] { return FLauf->CloseS(); };
     FSound->VorAudiotext = [this] { return AnsageAbwarten(); };
+    // Every audio text starts by stopping the player and, through "Wiedergabe stoppen", the speech.
+    FSound->OnPlayerStop = [this] {
+        if (FLauf)
+            MenuSpracheStoppen->trigger();
+    };
     connect(Timer1LosT, &QTimer::timeout, this, [this] { FLauf->Timer1LosTimer(); });
 
     MenuesAnlegen();

@@ -31,6 +31,18 @@ void TForm1::SetStimme()
     FSpeech->SetTokenNrIndex(FSpeech->FindDescriptionInTokensNrIndex(Einst.Stimme));
     FSpeech->SetRate(Einst.VoiceRate);
     FSpeech->SetVolume(Einst.VoiceVolume);
+    const TNrIndex gewaehlt = FSpeech->TokenNrIndex();
+    if (gewaehlt.Nr == 0 && !SameTextIgnoringCase(Einst.Stimme, ScreenReaderToken) && !FSpeech->VoicesListed()) {
+        // The voice may be in a list still being read: choose it once the list is there.
+        FSpeech->AwaitVoices([this] { SetStimme(); });
+        return;
+    }
+    // A voice found by the description an earlier version stored is kept under its own.
+    if (gewaehlt.Nr > 0) {
+        const QString beschreibung = FSpeech->TokenDescription();
+        if (!beschreibung.isEmpty() && !SameTextIgnoringCase(beschreibung, Einst.Stimme))
+            Einst.Stimme = beschreibung;
+    }
 }
 
 void TForm1::Timer1SprechenTextTimer()

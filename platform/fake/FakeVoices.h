@@ -4,7 +4,9 @@
 #include "IVoices.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <utility>
 
 struct TFakeVoiceState
 {
@@ -12,6 +14,8 @@ struct TFakeVoiceState
     {
         QString Id; // empty: the enumeration yields no token at this position
         std::optional<QString> Description;
+        QString Language;
+        QString Former; // the description an earlier version gave it
     };
     std::vector<TVoice> Voices; // enumeration order
     int Current = 0;            // index into Voices, -1 none
@@ -26,9 +30,19 @@ struct TFakeVoiceState
     QStringList Log; // "voice <id>", "rate <n>", "volume <n>", "speak <text> <flags>", "pause", "resume"
     TWaitEventPtr Complete = std::make_shared<TWaitEvent>(true, true);
     TStreamEvent OnStart, OnEnd;
+    // False: the voice list is still being read (the enumeration is empty until FinishListing).
+    bool Listed = true;
+    std::vector<std::function<void()>> WhenListed;
 
     // Ends the asynchronous speech in progress.
     void FinishSpeaking() { Complete->Set(); }
+    // The list arrives: those waiting for it are told, as the real voice objects do.
+    void FinishListing()
+    {
+        Listed = true;
+        for (auto &f : std::exchange(WhenListed, {}))
+            f();
+    }
 };
 
 class TFakeVoiceToken : public IVoiceToken
@@ -56,6 +70,8 @@ inline std::vector<TVoiceToken> Tokens(TFakeVoiceState &s)
 {
     if (s.FailEnumeration)
         throw TSpeechError("enumeration");
+    if (!s.Listed)
+        return {};
     std::vector<TVoiceToken> out;
     for (int i = 0; i < int(s.Voices.size()); ++i)
         out.push_back(TokenAt(s, i));
@@ -63,6 +79,19 @@ inline std::vector<TVoiceToken> Tokens(TFakeVoiceState &s)
 }
 
 inline int IndexOf(const TVoiceToken &t) { return static_cast<const TFakeVoiceToken &>(*t).Index; }
+
+inline const TFakeVoiceState::TVoice &At(TFakeVoiceState &s, const TVoiceToken &t)
+{
+    return s.Voices[std::size_t(IndexOf(t))];
+}
+
+inline void WhenListed(TFakeVoiceState &s, std::function<void()> done)
+{
+    if (s.Listed)
+        done();
+    else
+        s.WhenListed.push_back(std::move(done));
+}
 
 inline int Speak(TFakeVoiceState &s, const QString &text, std::uint32_t flags)
 {
@@ -114,6 +143,11 @@ public:
     TStreamEvent OnStartStream() const override { return S.OnStart; }
     TStreamEvent OnEndStream() const override { return S.OnEnd; }
 
+    QString Language(const TVoiceToken &token) override { return fakevoice::At(S, token).Language; }
+    QString FormerDescription(const TVoiceToken &token) override { return fakevoice::At(S, token).Former; }
+    bool VoicesListed() override { return S.Listed; }
+    void WhenVoicesListed(std::function<void()> done) override { fakevoice::WhenListed(S, std::move(done)); }
+
 private:
     TFakeVoiceState &S;
 };
@@ -149,6 +183,11 @@ public:
     TWaitEventPtr SpeakCompleteEvent() override { return S.HasCompleteEvent ? S.Complete : nullptr; }
     void Pause() override { S.Log << QStringLiteral("pause"); }
     void Resume() override { S.Log << QStringLiteral("resume"); }
+
+    QString Language(const TVoiceToken &token) override { return fakevoice::At(S, token).Language; }
+    QString FormerDescription(const TVoiceToken &token) override { return fakevoice::At(S, token).Former; }
+    bool VoicesListed() override { return S.Listed; }
+    void WhenVoicesListed(std::function<void()> done) override { fakevoice::WhenListed(S, std::move(done)); }
 
 private:
     TFakeVoiceState &S;

@@ -219,17 +219,20 @@ void TAudioMixer::Run()
             for (;;) {
                 const auto now = TClock::now();
                 auto next = TClock::time_point::max();
+                bool heard = false;
                 for (auto it = FPending.begin(); it != FPending.end();) {
                     if (it->At <= now) {
                         if (it->OnDone)
                             due.push_back(std::move(it->OnDone));
                         it = FPending.erase(it);
+                        heard = true;
                     } else {
                         next = std::min(next, it->At);
                         ++it;
                     }
                 }
-                if (!due.empty())
+                // Waiters are told about every sound heard, also about one without a done handler.
+                if (heard)
                     FProgress.notify_all();
                 bool haveData = false;
                 for (const TVoice &v : FVoices)

@@ -4,6 +4,7 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <QObject>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -32,7 +33,7 @@ struct TEngine
     std::unique_ptr<TResampler> Resampler;
     std::vector<TVoiceToken> Voices;
     std::condition_variable Initialised; // SampleRate: 0 while initialising, -1 failed
-    bool WaitedOnce = false;
+    std::vector<std::function<void()>> Waiting; // told once initialising is over; thread-safe
 };
 
 TEngine &Engine()
@@ -90,10 +91,24 @@ void Initialise()
             voices.push_back(std::move(t));
         }
     }
-    std::lock_guard g(e.Lock);
-    e.Voices = std::move(voices);
-    e.SampleRate = rate > 0 ? rate : -1;
-    e.Initialised.notify_all();
+    std::vector<std::function<void()>> waiting;
+    {
+        std::lock_guard g(e.Lock);
+        e.Voices = std::move(voices);
+        e.SampleRate = rate > 0 ? rate : -1;
+        e.Initialised.notify_all();
+        waiting.swap(e.Waiting);
+    }
+    for (auto &w : waiting)
+        w();
+}
+
+TVoiceToken DefaultVoice(const TEngine &e)
+{
+    for (const TVoiceToken &t : e.Voices)
+        if (t->Id() == QLatin1String("gmw/de"))
+            return t;
+    return e.Voices.empty() ? nullptr : e.Voices.front();
 }
 
 } // namespace
@@ -104,26 +119,83 @@ void TEspeakVoice::PrepareEngine()
     std::call_once(once, [] { std::thread(Initialise).detach(); });
 }
 
-TEspeakVoice::TEspeakVoice()
+struct TEspeakVoice::TTarget
+{
+    std::mutex Lock;
+    QObject *Object = nullptr; // cleared when the voice object goes
+    std::unique_ptr<QObject> Owned = std::make_unique<QObject>();
+};
+
+TEspeakVoice::TEspeakVoice() : FTarget(std::make_shared<TTarget>())
 {
     PrepareEngine();
+    FTarget->Object = FTarget->Owned.get();
+    TEngine &e = Engine();
+    {
+        std::lock_guard g(e.Lock);
+        if (e.SampleRate < 0)
+            throw TSpeechError("espeak-ng not available");
+        FVoice = DefaultVoice(e); // none while initialising
+    }
+    // No waiting for the sound output here: the window creates this while it starts, and the
+    // output has long connected when the first line is spoken.
+}
+
+TVoiceToken TEspeakVoice::Voice()
+{
+    if (!FVoice) {
+        TEngine &e = Engine();
+        std::lock_guard g(e.Lock);
+        FVoice = DefaultVoice(e);
+    }
+    return FVoice;
+}
+
+bool TEspeakVoice::VoicesListed()
+{
+    TEngine &e = Engine();
+    std::lock_guard g(e.Lock);
+    return e.SampleRate != 0;
+}
+
+void TEspeakVoice::WhenVoicesListed(std::function<void()> done)
+{
     TEngine &e = Engine();
     std::unique_lock g(e.Lock);
-    // The first voice object may wait a moment for the engine; later ones never wait.
-    e.Initialised.wait_for(g, std::chrono::milliseconds(e.WaitedOnce ? 0 : 1000), [&] { return e.SampleRate != 0; });
-    e.WaitedOnce = true;
-    if (e.SampleRate <= 0)
-        throw TSpeechError("espeak-ng not available");
-    for (const TVoiceToken &t : e.Voices)
-        if (t->Id() == QLatin1String("gmw/de"))
-            FVoice = t;
-    if (!FVoice && !e.Voices.empty())
-        FVoice = e.Voices.front();
-    TAudioMixer::Instance().WaitConnected(100); // usually long connected; never waits on a frozen server
+    if (e.SampleRate != 0) {
+        g.unlock();
+        done();
+        return;
+    }
+    e.Waiting.push_back([target = std::weak_ptr<TTarget>(FTarget), done = std::move(done)] {
+        if (auto t = target.lock()) {
+            std::lock_guard tg(t->Lock);
+            if (t->Object)
+                QMetaObject::invokeMethod(t->Object, done, Qt::QueuedConnection);
+        }
+    });
+}
+
+QString TEspeakVoice::Language(const TVoiceToken &token)
+{
+    return token ? static_cast<const TEspeakToken &>(*token).Language : QString();
+}
+
+QString TEspeakVoice::FormerDescription(const TVoiceToken &token)
+{
+    if (!token)
+        return {};
+    const auto &t = static_cast<const TEspeakToken &>(*token);
+    return QStringLiteral("%1 (%2)").arg(t.Name, t.Language);
 }
 
 TEspeakVoice::~TEspeakVoice()
 {
+    {
+        std::lock_guard g(FTarget->Lock);
+        FTarget->Object = nullptr;
+        FTarget->Owned.reset(); // here, on its own thread; what was queued to it is dropped
+    }
     TEngine &e = Engine();
     std::lock_guard g(e.Lock);
     if (e.Complete == FComplete)
@@ -148,7 +220,7 @@ std::optional<QString> TEspeakVoice::StringValue(const TVoiceToken &token, const
     if (!token || !name.isEmpty())
         return std::nullopt;
     const auto &t = static_cast<const TEspeakToken &>(*token);
-    return QStringLiteral("%1 (%2)").arg(t.Name, t.Language);
+    return QStringLiteral("%1 (%2, espeak-ng)").arg(t.Name, t.Language);
 }
 
 int TEspeakVoice::Speak(const QString &text, std::uint32_t flags)
@@ -172,6 +244,10 @@ int TEspeakVoice::Speak(const QString &text, std::uint32_t flags)
     int generation = 0;
     {
         std::lock_guard g(e.Lock);
+        if (!FVoice)
+            FVoice = DefaultVoice(e);
+        if (e.SampleRate <= 0 || !FVoice)
+            throw TSpeechError("espeak-ng not ready");
         if (e.Complete && e.Complete != FComplete)
             e.Complete->Set(); // another voice object's speech is now ours to finish
         e.Complete = FComplete;

@@ -4,16 +4,19 @@
 // been heard.
 #include "IVoices.h"
 
+#include <memory>
+
 class TEspeakVoice : public INativeVoice
 {
 public:
-    // Throws TSpeechError when espeak-ng cannot be initialised.
+    // Throws TSpeechError when espeak-ng could not be initialised; while it still initialises,
+    // the voice list is empty and speaking fails until it is done.
     TEspeakVoice();
     ~TEspeakVoice() override;
     // Starts initialising espeak-ng in the background; called early by the platform set-up.
     static void PrepareEngine();
 
-    TVoiceToken Voice() override { return FVoice; }
+    TVoiceToken Voice() override;
     void SetVoice(const TVoiceToken &token) override;
     std::vector<TVoiceToken> CategoryTokens(const TVoiceToken &token) override;
     std::optional<QString> StringValue(const TVoiceToken &token, const QString &name) override;
@@ -25,8 +28,14 @@ public:
     TWaitEventPtr SpeakCompleteEvent() override { return FComplete; }
     void Pause() override {}
     void Resume() override {}
+    QString Language(const TVoiceToken &token) override;
+    QString FormerDescription(const TVoiceToken &token) override;
+    bool VoicesListed() override;
+    void WhenVoicesListed(std::function<void()> done) override;
 
 private:
+    struct TTarget;
+    std::shared_ptr<TTarget> FTarget; // where list notifications are queued to
     TVoiceToken FVoice;
     int FRate = 0;
     std::uint16_t FVolume = 100;

@@ -1,5 +1,7 @@
 #include "OrcaServices.h"
 
+#include "SpeechdVoice.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -13,6 +15,8 @@
 #include <brlapi.h>
 #include <libspeechd.h>
 #include <unistd.h>
+
+#include <atomic>
 
 namespace {
 constexpr int RetryMs = 3000;
@@ -97,55 +101,76 @@ bool TLinuxScreenReaderProbe::DesktopSettingSaysSo()
     return p.readAllStandardOutput().trimmed() == "true";
 }
 
+struct TSpeechdService::TLink
+{
+    SPDConnection *Conn = nullptr; // the queue's thread only
+    QElapsedTimer Failed;
+    std::atomic<bool> FailedOfLate{false};
+
+    SPDConnection *Connection()
+    {
+        if (Conn || (Failed.isValid() && Failed.elapsed() < RetryMs))
+            return Conn;
+        char *error = nullptr;
+        SPDConnectionAddress *address = spd_get_default_address(&error);
+        free(error);
+        error = nullptr;
+        if (address) {
+            Conn = spd_open2("Tastwerk", "Bildschirmleser", nullptr, SPD_MODE_SINGLE, address, 0, &error);
+            free(error);
+            SPDConnectionAddress__free(address);
+        }
+        if (Conn)
+            spd_set_language(Conn, "de");
+        else
+            Failed.start();
+        FailedOfLate = !Conn;
+        return Conn;
+    }
+};
+
+TSpeechdService::TSpeechdService() : FLink(std::make_shared<TLink>()) {}
+
 TSpeechdService::~TSpeechdService()
 {
-    if (FConnection)
-        spd_close(static_cast<SPDConnection *>(FConnection));
-}
-
-void *TSpeechdService::Connection()
-{
-    if (FConnection || (FFailed.isValid() && FFailed.elapsed() < RetryMs))
-        return FConnection;
-    char *error = nullptr;
-    SPDConnectionAddress *address = spd_get_default_address(&error);
-    free(error);
-    error = nullptr;
-    if (address) {
-        FConnection = spd_open2("Tastwerk", "Bildschirmleser", nullptr, SPD_MODE_SINGLE, address, 0, &error);
-        free(error);
-        SPDConnectionAddress__free(address);
-    }
-    if (FConnection)
-        spd_set_language(static_cast<SPDConnection *>(FConnection), "de");
-    else
-        FFailed.start();
-    return FConnection;
+    FCalls.Post([link = FLink] {
+        if (link->Conn)
+            spd_close(link->Conn);
+        link->Conn = nullptr;
+    });
 }
 
 bool TSpeechdService::Say(const QString &text, bool interrupt)
 {
-    auto *c = static_cast<SPDConnection *>(Connection());
-    if (!c)
+    if (!SpeechdSocketThere())
         return false;
-    if (interrupt)
-        spd_cancel(c);
-    // Orca speaks with SPD_MESSAGE, which cancels any SPD_TEXT: its key echo would cut the line
-    // the learner asked for. Ours queue behind its messages and are not cut by them.
-    const int id = spd_say(c, SPD_MESSAGE, text.toUtf8().constData());
-    if (id < 0) {
-        spd_close(c);
-        FConnection = nullptr;
-        FFailed.start();
-        return false;
-    }
-    return true;
+    FSaid = true;
+    const bool posted = FCalls.Post([link = FLink, utf8 = text.toUtf8(), interrupt] {
+        SPDConnection *c = link->Connection();
+        if (!c)
+            return;
+        if (interrupt)
+            spd_cancel(c);
+        // Orca speaks with SPD_MESSAGE, which cancels any SPD_TEXT: its key echo would cut the
+        // line the learner asked for. Ours queue behind its messages and are not cut by them.
+        if (spd_say(c, SPD_MESSAGE, utf8.constData()) < 0) {
+            spd_close(c);
+            link->Conn = nullptr;
+            link->Failed.start();
+            link->FailedOfLate = true;
+        }
+    });
+    return posted && !FLink->FailedOfLate;
 }
 
 bool TSpeechdService::Cancel()
 {
-    auto *c = static_cast<SPDConnection *>(Connection());
-    return c && spd_cancel(c) == 0;
+    if (!FSaid)
+        return false;
+    return FCalls.Post([link = FLink] {
+        if (link->Conn)
+            spd_cancel(link->Conn);
+    });
 }
 
 TBrlapiDisplay::TBrlapiDisplay(std::function<bool()> otherOwner, int showMs) : FOtherOwner(std::move(otherOwner))

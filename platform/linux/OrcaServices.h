@@ -2,11 +2,13 @@
 // The Linux screen reader's services: is Orca running, speech through speech-dispatcher,
 // braille through brltty (BrlAPI). Connections are made lazily; a missing service is given up
 // fast and tried again a few seconds later.
+#include "CallQueue.h"
 #include "ILinuxScreenReader.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class TLinuxScreenReaderProbe : public IScreenReaderProbe
 {
@@ -23,17 +25,22 @@ private:
     mutable bool FOrcaS = false;
 };
 
+// Speech-dispatcher's calls run on a queue of their own: a busy or hung service never holds
+// up the caller.
 class TSpeechdService : public ISpeechService
 {
 public:
+    TSpeechdService();
     ~TSpeechdService() override;
+    // True when the text was handed on and the service did not fail of late.
     bool Say(const QString &text, bool interrupt) override;
     bool Cancel() override;
 
 private:
-    void *Connection(); // SPDConnection
-    void *FConnection = nullptr;
-    QElapsedTimer FFailed;
+    struct TLink;
+    std::shared_ptr<TLink> FLink;
+    TCallQueue FCalls;
+    bool FSaid = false; // nothing of ours to cancel before the first text
 };
 
 // Shows a message for showMs, then gives the display back (leaves TTY mode). While

@@ -80,11 +80,11 @@ def selected_voice(lst):
 def choose_voice(dlg, name):
     """Picks a voice by typing the start of its description, as a learner would in a long list."""
     lst = voice_list(dlg)
-    want = f"{name} (de)"
+    want = f"{name} (de, "  # then the voice's family
     for _ in range(3):
-        type_text(want[:-3], delay=10)
+        type_text(f"{name} ", delay=10)
         try:
-            return wait_for(f"voice {want!r} selected", lambda: selected_voice(lst) == want, 5.0)
+            return wait_for(f"voice {want!r} selected", lambda: (selected_voice(lst) or "").startswith(want), 5.0)
         except Failed:
             time.sleep(0.5)  # the list starts a new search after this pause
     check(False, f"voice {want!r} could not be chosen; selected: {selected_voice(lst)!r}")
@@ -281,11 +281,12 @@ def change_voice(speech):
     if not check(matches(cur, ORDER[10]), f"Tab did not reach the voice list, stopped at {label(cur)!r}"):
         keys("Escape")
         return
-    check(selected_voice(voice_list(dlg)) == f"{VOICE_A} (de)", "the chosen voice is not selected again")
+    check(selected_voice(voice_list(dlg)) == f"{VOICE_A} (de, speech-dispatcher)",
+          "the chosen voice is not selected again")
     mark = speech.mark()
     choose_voice(dlg, VOICE_B)
     # Moving to a voice lets it say its own name (the service reads "+" as a pause).
-    own = words(f"{VOICE_B} (de)")
+    own = words(f"{VOICE_B} (de, speech-dispatcher)")
     try:
         wait_for(f"{own!r} spoken in its voice",
                  lambda: (VOICE_B, own) in [(v, words(t)) for v, t in speech.spoken_since(mark)], 10.0)

@@ -90,6 +90,30 @@ TEST_F(SoundLive, WaitingTonReturnsAfterTheSound)
     EXPECT_LT(TClock::now() - start, 3000ms);
 }
 
+// A waited sound returns as it is heard to end, not at the wait's guard time-out: measured from
+// the onset in the sink's recording and the sound's length. The best of a few tries counts, so
+// a busy machine that delays one return does not decide.
+TEST_F(SoundLive, WaitedSoundReturnsAsItEnds)
+{
+    TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");
+    TSinkMonitor monitor;
+    ASSERT_TRUE(monitor.Ok());
+    const QByteArray tone = LoadWaveStream(440, 300, 100, QString());
+    Output.PlaySound(tone, ISoundOutput::SndMemory); // the sink's first sound may come late
+    auto best = std::chrono::milliseconds::max();
+    for (int i = 0; i < 5 && best > 20ms; ++i) {
+        std::this_thread::sleep_for(150ms);
+        const auto start = TClock::now();
+        ASSERT_TRUE(Output.PlaySound(tone, ISoundOutput::SndMemory));
+        const auto back = TClock::now();
+        EXPECT_GT(back - start, 250ms) << "returned before the sound was heard";
+        TClock::time_point onset;
+        ASSERT_TRUE(tw::test::waitUntil([&] { return monitor.FirstLoud(start, Loud, onset); }, 3000)) << "not heard";
+        best = std::min(best, std::chrono::duration_cast<std::chrono::milliseconds>(back - onset) - 300ms);
+    }
+    EXPECT_LT(best, 50ms) << "returned " << best.count() << " ms after the end of the sound";
+}
+
 TEST_F(SoundLive, Mp3AudioTextPlaysAndEscapeEndsIt)
 {
     TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");

@@ -132,4 +132,92 @@ TEST_F(Facade, StreamHandlersGoToBothBindings)
     ASSERT_TRUE(Classic.OnEnd) << "the classic binding hands it to its voice object";
 }
 
+// German voices of both families come first, each family in its own order; the rest follows.
+TEST_F(Facade, GermanVoicesLeadTheMergedList)
+{
+    Classic.Voices = {{"c-zh", "Chinese (zh, sd)", "zh"},      {"c-de", "German (de, sd)", "de"},
+                      {"c-at", "Austrian (de-AT, sd)", "de-AT"}, {"c-en", "English (en, sd)", "en"},
+                      {"c-xx", "Unknown (sd)", ""}};
+    Native.Voices = {{"n-en", "English (en, ng)", "en"}, {"n-de", "German (de, ng)", "gmw/de"},
+                     {"n-dk", "Danish (da, ng)", "da"}};
+    TSpeech speech(false, Platform);
+    EXPECT_EQ(speech.Tokens(),
+              (QStringList{"ScreenReader (JAWS/NVDA)", "Austrian (de-AT, sd)", "German (de, sd)", "German (de, ng)",
+                           "Chinese (zh, sd)", "English (en, sd)", "Unknown (sd)", "Danish (da, ng)",
+                           "English (en, ng)"}));
+    // Each binding's index is its own list's position, German first there too.
+    EXPECT_EQ(speech.FindDescriptionInTokensNrIndex("English (en, sd)"), (TNrIndex{1, 3}));
+    EXPECT_EQ(speech.FindDescriptionInTokensNrIndex("german (DE, NG)"), (TNrIndex{2, 0}));
+}
+
+// Settings written by an earlier version name a voice by its former description; a current
+// description always wins over a former one, and the classic family over the native one.
+TEST_F(Facade, FormerDescriptionsStillFindTheirVoice)
+{
+    Classic.Voices = {{"c-de", "German (de, speech-dispatcher)", "de", "German (de)"},
+                      {"c-en", "English (en, speech-dispatcher)", "en", "English (en)"}};
+    Native.Voices = {{"n-de", "German (de, espeak-ng)", "de", "German (de)"},
+                     {"n-fi", "Finnish (fi, espeak-ng)", "fi", "Finnish (fi)"},
+                     {"n-tr", "English (en)", "en", ""}};
+    TSpeech speech(false, Platform);
+    struct Case
+    {
+        QString Stored;
+        TNrIndex Expected;
+    };
+    const Case cases[] = {
+        {"german (de)", {1, 0}},
+        {"Finnish (fi)", {2, 2}},
+        {"English (en)", {2, 1}}, // a voice whose current description it is
+        {"German (de, espeak-ng)", {2, 0}},
+        {"German", {0, -1}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(speech.FindDescriptionInTokensNrIndex(c.Stored), c.Expected) << c.Stored.toStdString();
+    speech.SetTokenNrIndex(speech.FindDescriptionInTokensNrIndex("Finnish (fi)"));
+    EXPECT_EQ(speech.TokenDescription(), "Finnish (fi, espeak-ng)");
+}
+
+// While a family still lists its voices, speech waits for the stored voice instead of going
+// elsewhere; the last text is held and goes to that voice once resolved.
+TEST_F(Facade, HeldSpeechGoesToTheVoiceResolvedWhenListed)
+{
+    Classic.Listed = false;
+    TSpeech speech(false, Platform);
+    EXPECT_FALSE(speech.VoicesListed());
+    EXPECT_EQ(speech.FindDescriptionInTokensNrIndex("Anna"), (TNrIndex{0, -1})) << "not listed yet";
+    int resolved = 0;
+    speech.AwaitVoices([&] {
+        ++resolved;
+        speech.SetTokenNrIndex(speech.FindDescriptionInTokensNrIndex("Anna"));
+    });
+    Probe.Running = true; // a screen reader runs, but the learner chose Anna
+    speech.Speak("erste", true);
+    speech.Speak("zweite", false);
+    EXPECT_TRUE(ReaderSpeech.Log.isEmpty());
+    EXPECT_EQ(resolved, 0);
+    Classic.Log.clear();
+    Classic.FinishListing();
+    EXPECT_EQ(resolved, 1);
+    EXPECT_TRUE(speech.VoicesListed());
+    EXPECT_EQ(speech.TokenDescription(), "Anna");
+    EXPECT_TRUE(Classic.Log.contains("speak erste zweite 1")) << Classic.Log.join(u'|').toStdString();
+
+    // Stopping drops the held text; a voice chosen meanwhile ends the wait.
+    Classic.Listed = false;
+    speech.AwaitVoices([&] { ++resolved; });
+    speech.Speak("weg", true);
+    speech.Stop();
+    Classic.FinishListing();
+    EXPECT_EQ(resolved, 2);
+    EXPECT_FALSE(Classic.Log.join(u'|').contains("weg"));
+    Classic.Listed = false;
+    speech.AwaitVoices([&] { ++resolved; });
+    speech.SetTokenNrIndex({2, 0});
+    speech.Speak("jetzt", true);
+    EXPECT_TRUE(Native.Log.contains("speak jetzt 1"));
+    Classic.FinishListing();
+    EXPECT_EQ(resolved, 2);
+}
+
 } // namespace

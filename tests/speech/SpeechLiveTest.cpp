@@ -6,6 +6,11 @@
 #include "OrcaServices.h"
 #include "ScreenReaderDriverOrca.h"
 #include "SinkMonitor.h"
+#include "SpeechdVoice.h"
+
+#include <QLocalServer>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,10 +49,11 @@ TEST_F(SpeechLive, NativeVoicesListGermanAndSpeakIntoOurOutput)
 {
     TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");
     TSapi5_4 voice(LinuxSpeechPlatform().NativeVoice);
+    ASSERT_TRUE(tw::test::waitUntil([&] { return voice.VoicesListed(); }, 30000)) << "espeak-ng never ready";
     const QStringList tokens = voice.Tokens();
     EXPECT_GT(tokens.size(), 50);
-    EXPECT_TRUE(tokens.contains(QStringLiteral("German (de)")));
-    EXPECT_EQ(voice.TokenDescription(), "German (de)") << "German is the default";
+    EXPECT_TRUE(tokens.contains(QStringLiteral("German (de, espeak-ng)")));
+    EXPECT_EQ(voice.TokenDescription(), "German (de, espeak-ng)") << "German is the default";
 
     std::vector<int> ends;
     voice.SetOnEndStream([&](const void *, int stream, const QVariant &) { ends.push_back(stream); });
@@ -67,6 +73,7 @@ TEST_F(SpeechLive, NativeStopCutsSpeechOff)
     TSinkMonitor monitor;
     ASSERT_TRUE(monitor.Ok());
     TSapi5_4 voice(LinuxSpeechPlatform().NativeVoice);
+    ASSERT_TRUE(tw::test::waitUntil([&] { return voice.VoicesListed(); }, 30000)) << "espeak-ng never ready";
     voice.Speak(Satz, SpfAsync);
     tw::test::waitUntil([] { return false; }, 600);
     EXPECT_GT(monitor.PeakSince(TClock::now() - 300ms), Loud) << "speaking before the stop";
@@ -84,8 +91,8 @@ TEST_F(SpeechLive, ClassicVoicesComeFromTheSpeechService)
     TSapi5_1 voice(LinuxSpeechPlatform().AutomationVoice);
     const QStringList tokens = ClassicTokens(voice);
     TW_REQUIRE_SERVICE(!tokens.isEmpty(), "speech-dispatcher voice list");
-    EXPECT_TRUE(tokens.contains(QStringLiteral("German (de)")));
-    const int german = voice.FindDescriptionInTokensIndex(QStringLiteral("german (DE)"));
+    EXPECT_TRUE(tokens.contains(QStringLiteral("German (de, speech-dispatcher)")));
+    const int german = voice.FindDescriptionInTokensIndex(QStringLiteral("german (DE, Speech-Dispatcher)"));
     ASSERT_GE(german, 0);
     voice.SetTokenIndex(german);
     EXPECT_EQ(voice.TokenIndex(), german);
@@ -115,11 +122,12 @@ TEST_F(SpeechLive, FacadeSpeaksWithAStoredDescription)
 {
     TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");
     TSpeech speech(false, LinuxSpeechPlatform());
-    // Both bindings offer "German (de)"; the speech service's list may still be loading.
-    const TNrIndex native = speech.FindDescriptionInTokensNrIndex(QStringLiteral("German (de)"));
-    EXPECT_GE(native.Nr, 1);
-    speech.SetTokenNrIndex(native);
-    EXPECT_EQ(speech.TokenDescription(), "German (de)");
+    ASSERT_TRUE(tw::test::waitUntil([&] { return speech.VoicesListed(); }, 60000));
+    // Stored by an earlier version, which both families would have described alike.
+    const TNrIndex german = speech.FindDescriptionInTokensNrIndex(QStringLiteral("German (de)"));
+    EXPECT_GE(german.Nr, 1);
+    speech.SetTokenNrIndex(german);
+    EXPECT_TRUE(speech.TokenDescription().startsWith(QStringLiteral("German (de, "))) << speech.TokenDescription().toStdString();
     TSinkMonitor monitor;
     ASSERT_TRUE(monitor.Ok());
     const auto start = TClock::now();
@@ -127,6 +135,59 @@ TEST_F(SpeechLive, FacadeSpeaksWithAStoredDescription)
     tw::test::waitUntil([&] { return monitor.PeakSince(start) > Loud; }, 5000);
     EXPECT_GT(monitor.PeakSince(start), Loud);
     speech.Stop();
+}
+
+// A speech service that accepts connections and never answers costs the caller nothing: every
+// call waits on the service's own queue. A call made on the caller's thread would hang here.
+TEST(SpeechdHung, CallsNeverWaitForTheService)
+{
+    TSpeechdVoice::PrepareVoiceList(); // this process's list comes from the real service, if any
+    QTemporaryDir dir;
+    QLocalServer hung;
+    ASSERT_TRUE(hung.listen(dir.filePath(QStringLiteral("speechd.sock"))));
+    const QByteArray address = qgetenv("SPEECHD_ADDRESS");
+    qputenv("SPEECHD_ADDRESS", "unix_socket:" + hung.fullServerName().toUtf8());
+    {
+        TSpeechdService reader;
+        EXPECT_FALSE(reader.Cancel()) << "nothing of ours to cancel, nothing asked";
+        EXPECT_TRUE(reader.Say(QStringLiteral("Hallo"), true));
+        for (int i = 0; i < 2 * TCallQueue::MaxWaiting; ++i) // a long session of skipped lines
+            reader.Cancel();
+
+        TSpeechdVoice voice;
+        voice.SetRate(3);
+        voice.SetVolume(50);
+        EXPECT_GT(voice.Speak(QStringLiteral("Hallo"), SpfAsync), 0);
+        voice.Speak(QString(), SpfPurge);
+        EXPECT_FALSE(voice.CallsDone()) << "the calls wait for the service, not the caller";
+    }
+    qputenv("SPEECHD_ADDRESS", address);
+}
+
+// Voices of the two families carry their family in the description; the former description
+// (without it) still finds the voice.
+TEST_F(SpeechLive, FamiliesAreToldApartAndFormerDescriptionsResolve)
+{
+    TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");
+    TW_REQUIRE_SERVICE(SpeechServiceUp(), "speech-dispatcher");
+    TSpeech speech(false, LinuxSpeechPlatform());
+    ASSERT_TRUE(tw::test::waitUntil([&] { return speech.VoicesListed(); }, 60000));
+    const QStringList tokens = speech.Tokens();
+    ASSERT_TRUE(tokens.contains(QStringLiteral("German (de, speech-dispatcher)")));
+    ASSERT_TRUE(tokens.contains(QStringLiteral("German (de, espeak-ng)")));
+    EXPECT_EQ(tokens.size(), QSet<QString>(tokens.begin(), tokens.end()).size()) << "no description twice";
+    // German voices first: every German one comes before the first other one.
+    const auto german = [](const QString &t) { return t.contains(QLatin1String("(de")); };
+    const auto firstOther = std::find_if_not(tokens.begin() + 1, tokens.end(), german);
+    EXPECT_GT(firstOther - tokens.begin(), 2);
+    EXPECT_TRUE(std::none_of(firstOther, tokens.end(), german));
+
+    EXPECT_EQ(speech.FindDescriptionInTokensNrIndex(QStringLiteral("German (de)")).Nr, 1) << "speech-dispatcher first";
+    EXPECT_EQ(speech.FindDescriptionInTokensNrIndex(QStringLiteral("German (de, espeak-ng)")).Nr, 2);
+    const TNrIndex finnish = speech.FindDescriptionInTokensNrIndex(QStringLiteral("Finnish (fi)"));
+    ASSERT_GE(finnish.Nr, 1);
+    speech.SetTokenNrIndex(finnish);
+    EXPECT_TRUE(speech.TokenDescription().startsWith(QStringLiteral("Finnish (fi, "))) << speech.TokenDescription().toStdString();
 }
 
 TEST(BrailleLive, OrcaDriverWritesToTheDisplay)

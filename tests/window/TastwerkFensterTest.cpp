@@ -18,6 +18,14 @@
 #include "TestSupport.h"
 #include "KwUpdaterC.h"
 #include "UpdateBefehle.h"
+#include "../speech/LiveSupport.h"
+#include "AudioMixer.h"
+#include "LinuxSpeechPlatform.h"
+#include "SapiBase.h"
+#include <QLocalServer>
+#include <QProcess>
+#include <libspeechd.h>
+#include <thread>
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -641,6 +649,218 @@ TEST_F(TastwerkFenster, StatusfelderTeilenDieBreite)
     EXPECT_EQ(Form->StatusFeld[1]->width(), 140);
     EXPECT_EQ(Form->StatusFeld[2]->width(), 220);
     EXPECT_EQ(Form->StatusFeld[3]->width(), 490);
+}
+
+// The stored voice sits in a list the speech service is still reading: the first spoken line
+// waits for it instead of going to the screen reader entry, and a description stored by an
+// earlier version is kept under the voice's own.
+TEST_F(TastwerkFenster, GespeicherteStimmeAusSpaeterListeSprichtSchonDieErsteZeile)
+{
+    Stimmen.Voices = {{"v-anna", "Anna (de, Dienst)", "de", "Anna (de)"}};
+    Stimmen.Listed = false;
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    Form->Einst.Stimme = QStringLiteral("Anna (de)");
+    Form->Einst.Sapi = sapiEin;
+    Form->SetStimme();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Lauf().SetAktivNr(0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer1SprechenTextT->isActive(); }, 3000));
+    EXPECT_FALSE(Stimmen.Log.join(u'|').contains(QStringLiteral("speak"))) << "held until the list is there";
+    EXPECT_TRUE(Form->MenuSpracheTextSprechen->isEnabled());
+
+    Stimmen.FinishListing();
+    const QString log = Stimmen.Log.join(u'|');
+    EXPECT_TRUE(log.contains(QStringLiteral("voice v-anna"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("fjf"))) << log.toStdString();
+    EXPECT_LT(log.indexOf(QStringLiteral("voice v-anna")), log.indexOf(QStringLiteral("fjf")));
+    EXPECT_EQ(Form->Einst.Stimme, QStringLiteral("Anna (de, Dienst)"));
+    EXPECT_EQ(Form->Speech().TokenNrIndex(), (TNrIndex{1, 0}));
+}
+
+// Ctrl+W with the real audio-text player: "Wiedergabe stoppen" first, so the voice still reading
+// the line falls silent before the audio text starts.
+TEST_F(TastwerkFenster, AudiotextWiederholenStopptZuerstDieSprache)
+{
+    tw::test::TSinkLock sink;
+    tw::test::writeFile(Dir, QStringLiteral("prog/Trainingstexte/Basis/a.txt"),
+                        QStringLiteral("Lektion 1\nfjf {{kurz.mp3}}\nfjf\ndk\ndk\n").toUtf8());
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("prog/Mp3Texte")));
+    ASSERT_TRUE(QFile::copy(tw::test::sourceDir() + QStringLiteral("/data/Mp3Texte/grundreihe-01.mp3"),
+                            Dir.filePath(QStringLiteral("prog/Mp3Texte/kurz.mp3"))));
+    IMediaPlayer *spieler = nullptr;
+    Dienste->NeuerPlayer = [&spieler] {
+        auto p = NewLinuxMediaPlayer();
+        if (!spieler)
+            spieler = p.get(); // the window's own player is made first
+        return p;
+    };
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    ASSERT_NE(spieler, nullptr);
+    Form->Einst.Stimme = QStringLiteral("Anna");
+    Form->Einst.Sapi = sapiBedarf;
+    Form->Einst.Mp3TextS = true;
+    Form->SetStimme();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Memo2->setFocus();
+    Strg(Qt::Key_Up);
+    ASSERT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("fjf"))) << "the line is being read";
+    Stimmen.Log.clear();
+    Strg(Qt::Key_W);
+    EXPECT_EQ(Stimmen.Log.value(0), QStringLiteral("speak  2")) << Stimmen.Log.join(u'|').toStdString();
+    const bool klang = !qEnvironmentVariableIsEmpty("PULSE_SERVER") && kwaudio::TAudioMixer::Instance().WaitConnected(3000);
+    if (klang)
+        EXPECT_TRUE(spieler->IsPlaying()) << "the audio text plays";
+    spieler->Stop();
+}
+
+} // namespace
+
+// The window with the real speech services, each case in a child process of this program: the
+// speech service's voice list is read once per process, and a hung service must not hang the
+// test program.
+namespace {
+
+int KindStarten(const QString &fall, const QString &sprachdienst)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TW_FENSTER_KIND"), fall);
+    if (!sprachdienst.isEmpty())
+        env.insert(QStringLiteral("SPEECHD_ADDRESS"), sprachdienst);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TastwerkDienstKind.") + fall});
+    // The hung service below answers nobody; our event loop keeps accepting its connections.
+    tw::test::waitUntil([&] { return p.state() == QProcess::NotRunning; }, 240000);
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(5000);
+        return -1;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+}
+
+class TastwerkDienstKind : public TastwerkFenster
+{
+protected:
+    void SetUp() override
+    {
+        TastwerkFenster::SetUp();
+        Platform = LinuxSpeechPlatform(); // starts reading the voice list
+    }
+    bool Fall(const char *name) const { return qEnvironmentVariable("TW_FENSTER_KIND") == QLatin1String(name); }
+
+    // The learner works on: a right line, a skipped line, a spoken request.
+    void Weiterarbeiten()
+    {
+        ASSERT_TRUE(WarteAufZeile(0));
+        Form->Memo2->setFocus();
+        Tippe(QStringLiteral("fjf\r"));
+        ASSERT_TRUE(WarteAufZeile(1)) << "the right line was answered";
+        Strg(Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Form->Lauf().AktivNr() != 1; }, 10000)) << "skip answered";
+        Strg(Qt::Key_Up);
+    }
+};
+
+TEST(TastwerkDienste, HaengenderSprachdienstHaeltDasFensterNichtAuf)
+{
+    QTemporaryDir dir;
+    QLocalServer haengt; // accepts connections and never says a word
+    ASSERT_TRUE(haengt.listen(dir.filePath(QStringLiteral("speechd.sock"))));
+    EXPECT_EQ(KindStarten(QStringLiteral("HaengenderSprachdienst"), QStringLiteral("unix_socket:") + haengt.fullServerName()), 0);
+}
+
+TEST_F(TastwerkDienstKind, HaengenderSprachdienst)
+{
+    if (!Fall("HaengenderSprachdienst"))
+        GTEST_SKIP() << "runs as a child of TastwerkDienste";
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    Form->Einst.Stimme = QStringLiteral("German (de, speech-dispatcher)");
+    Form->Einst.Sapi = sapiEin;
+    Form->SetStimme();
+    EXPECT_FALSE(Form->Speech().VoicesListed());
+    Weiterarbeiten();
+}
+
+TEST(TastwerkDienste, GespeicherteSprachdienstStimmeSprichtDieErsteZeile)
+{
+    const QString log = qEnvironmentVariable("TW_SPEECH_LOG");
+    TW_REQUIRE_SERVICE(!log.isEmpty() && !qEnvironmentVariableIsEmpty("PULSE_SERVER"), "speech-dispatcher");
+    tw::test::TSinkLock sink;
+    EXPECT_EQ(KindStarten(QStringLiteral("Echt"), QString()), 0);
+}
+
+// What speech-dispatcher handed to its synthesiser since the log had `from` bytes, with the
+// voice set for it: "voice|text" per line.
+QStringList Gesprochen(const QString &logDatei, qint64 from)
+{
+    QFile f(logDatei);
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(from))
+        return out;
+    QString stimme;
+    const QString setzt = QStringLiteral("synthesis_voice="), sagt = QStringLiteral("Command sent to output module: |<speak>");
+    for (const QString &zeile : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (zeile.startsWith(setzt))
+            stimme = zeile.mid(setzt.size()).trimmed();
+        else if (const int i = zeile.indexOf(sagt); i >= 0)
+            out << stimme + u'|' + zeile.mid(i + sagt.size()).section(QStringLiteral("</speak>"), 0, 0);
+    }
+    return out;
+}
+
+// The real service, kept busy listing by another client: the window starts and answers keys
+// while our own listing still runs; the first line is then spoken by the stored voice.
+TEST_F(TastwerkDienstKind, Echt)
+{
+    if (!Fall("Echt"))
+        GTEST_SKIP() << "runs as a child of TastwerkDienste";
+    const QString log = qEnvironmentVariable("TW_SPEECH_LOG");
+    const qint64 anfang = QFileInfo(log).size();
+    std::atomic<bool> fertig{false};
+    std::thread andererClient([&fertig] {
+        char *error = nullptr;
+        SPDConnectionAddress *address = spd_get_default_address(&error);
+        free(error);
+        for (int i = 0; i < 2 && !fertig; ++i) {
+            error = nullptr;
+            if (SPDConnection *c = spd_open2("Test", "busy", nullptr, SPD_MODE_SINGLE, address, 0, &error)) {
+                if (SPDVoice **v = spd_list_synthesis_voices(c))
+                    free_spd_voices(v);
+                spd_close(c);
+            }
+            free(error);
+        }
+        SPDConnectionAddress__free(address);
+    });
+    Dialoge.Antworten = {mrYes};
+    Dialoge.Listen = {0, 0};
+    Starten();
+    Form->Einst.Stimme = QStringLiteral("German (de, speech-dispatcher)");
+    Form->Einst.Sapi = sapiEin;
+    Form->SetStimme();
+    ASSERT_TRUE(WarteAufZeile(0));
+    Form->Memo2->setFocus();
+    Tippe(QStringLiteral("f"));
+    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("f"));
+    EXPECT_FALSE(Form->Speech().VoicesListed()) << "a key answered while the voices are still being listed";
+
+    const auto gesprochen = [&] {
+        return Gesprochen(log, anfang).filter(QStringLiteral("fjf")).value(0);
+    };
+    EXPECT_TRUE(tw::test::waitUntil([&] { return !gesprochen().isEmpty(); }, 120000)) << "the first line was not spoken";
+    EXPECT_EQ(gesprochen().section(u'|', 0, 0), QStringLiteral("German")) << gesprochen().toStdString();
+    EXPECT_EQ(Form->Speech().TokenDescription(), QStringLiteral("German (de, speech-dispatcher)"))
+        << Form->Speech().Sapi5_1().Tokens().size() << " voices listed";
+    fertig = true;
+    andererClient.join();
 }
 
 } // namespace
