@@ -34,6 +34,7 @@ ORDER = [
     ("OK", pyatspi.ROLE_PUSH_BUTTON),
     ("Abbrechen", pyatspi.ROLE_PUSH_BUTTON),
 ]
+VOICES = ORDER.index(("Stimmen", None))  # the voice list's stop; the volume field follows it
 ANNOUNCED = ["Sprachunterstützung", "Stimmen", "Lautstärke 5 bis 100", "Geschwindigkeit -10 bis +10"]
 # Two voices of the speech service, told apart in its log by their names.
 VOICE_A, VOICE_B = "German+Adam", "German+klatt"
@@ -138,9 +139,9 @@ def walk_options(speech, braille, voice):
 
     cur = move_focus(dlg, "Tab", cur)
     seen.append(cur)
-    if check(matches(cur, ORDER[10]), f"after the speech group Tab reached {label(cur)!r}"):
+    if check(matches(cur, ORDER[VOICES]), f"after the speech group Tab reached {label(cur)!r}"):
         # The first row is the screen reader, which takes neither volume nor rate.
-        volume = find_named(dlg, ORDER[11][0], pyatspi.ROLE_TEXT)
+        volume = find_named(dlg, ORDER[VOICES + 1][0], pyatspi.ROLE_TEXT)
         keys("Home")
         wait_for("the screen reader row selected", lambda: selected_voice(lst) == "ScreenReader (JAWS/NVDA)", 5.0)
         check(not has(volume, pyatspi.STATE_ENABLED), "volume enabled for the screen reader")
@@ -275,10 +276,10 @@ def change_voice(speech):
     """Choosing another voice in the options changes the voice in which the line is spoken."""
     dlg, cur = open_options()
     for _ in range(len(ORDER)):
-        if matches(cur, ORDER[10]):
+        if matches(cur, ORDER[VOICES]):
             break
         cur = move_focus(dlg, "Tab", cur)
-    if not check(matches(cur, ORDER[10]), f"Tab did not reach the voice list, stopped at {label(cur)!r}"):
+    if not check(matches(cur, ORDER[VOICES]), f"Tab did not reach the voice list, stopped at {label(cur)!r}"):
         keys("Escape")
         return
     check(selected_voice(voice_list(dlg)) == f"{VOICE_A} (de, speech-dispatcher)",

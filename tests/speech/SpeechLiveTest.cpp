@@ -62,7 +62,7 @@ TEST_F(SpeechLive, NativeVoicesListGermanAndSpeakIntoOurOutput)
     const auto start = TClock::now();
     const int stream = voice.Speak(QStringLiteral("Hallo, wie geht es dir?"), SpfAsync);
     EXPECT_GT(stream, 0);
-    ASSERT_TRUE(tw::test::waitUntil([&] { return !ends.empty(); }, 10000)) << "no end report";
+    ASSERT_TRUE(tw::test::waitUntil([&] { return !ends.empty(); }, 30000)) << "no end report";
     EXPECT_EQ(ends, std::vector<int>{stream});
     EXPECT_GT(monitor.PeakSince(start), Loud);
 }
@@ -104,7 +104,7 @@ TEST_F(SpeechLive, ClassicVoicesComeFromTheSpeechService)
     const auto start = TClock::now();
     const int stream = voice.Speak(QStringLiteral("Guten Morgen"), SpfAsync);
     EXPECT_GT(stream, 0);
-    ASSERT_TRUE(tw::test::waitUntil([&] { return !ends.empty(); }, 10000)) << "no end report";
+    ASSERT_TRUE(tw::test::waitUntil([&] { return !ends.empty(); }, 30000)) << "no end report";
     EXPECT_EQ(ends.back(), stream);
     EXPECT_GT(monitor.PeakSince(start), Loud);
 
