@@ -14,8 +14,8 @@ struct TFakeVoiceState
     {
         QString Id; // empty: the enumeration yields no token at this position
         std::optional<QString> Description;
-        QString Language;
-        QString Former; // the description an earlier version gave it
+        QString Language{};
+        QString Former{}; // the description an earlier version gave it
     };
     std::vector<TVoice> Voices; // enumeration order
     int Current = 0;            // index into Voices, -1 none

@@ -5,6 +5,7 @@
 #include <libspeechd.h>
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -40,8 +41,17 @@ TVoiceList &VoiceList()
     return *list;
 }
 
+// libspeechd writes to its socket without MSG_NOSIGNAL: a speech service that goes away
+// mid-write would end the whole program with SIGPIPE instead of failing that one call.
+void BrokenPipesFailCalls()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
 SPDConnection *Open(const char *name, SPDConnectionMode mode)
 {
+    BrokenPipesFailCalls();
     char *error = nullptr;
     SPDConnectionAddress *address = spd_get_default_address(&error);
     free(error);
@@ -58,6 +68,7 @@ SPDConnection *Open(const char *name, SPDConnectionMode mode)
 
 bool SpeechdSocketThere()
 {
+    BrokenPipesFailCalls(); // every connection, ours or the screen reader service's, asks here first
     char *error = nullptr;
     SPDConnectionAddress *address = spd_get_default_address(&error);
     free(error);

@@ -712,8 +712,9 @@ TEST_F(TastwerkFenster, AudiotextWiederholenStopptZuerstDieSprache)
     Strg(Qt::Key_W);
     EXPECT_EQ(Stimmen.Log.value(0), QStringLiteral("speak  2")) << Stimmen.Log.join(u'|').toStdString();
     const bool klang = !qEnvironmentVariableIsEmpty("PULSE_SERVER") && kwaudio::TAudioMixer::Instance().WaitConnected(3000);
-    if (klang)
+    if (klang) {
         EXPECT_TRUE(spieler->IsPlaying()) << "the audio text plays";
+    }
     spieler->Stop();
 }
 
