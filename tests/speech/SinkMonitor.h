@@ -49,6 +49,19 @@ public:
             }
         return false;
     }
+    // Waits until the sink has stayed below threshold for quietMs: speech another test left
+    // queued at the shared speech service may still be playing. False after maxMs.
+    bool WaitQuiet(int threshold, int quietMs = 500, int maxMs = 15000) const
+    {
+        const auto begin = TClock::now();
+        while (TClock::now() - begin < std::chrono::milliseconds(maxMs)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(quietMs));
+            if (PeakSince(TClock::now() - std::chrono::milliseconds(quietMs)) < threshold)
+                return true;
+        }
+        return false;
+    }
+
     int PeakSince(TClock::time_point since) const
     {
         std::lock_guard g(FLock);

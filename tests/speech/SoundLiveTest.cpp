@@ -46,7 +46,7 @@ TEST_F(SoundLive, TypingClickReachesTheSink)
     TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");
     TSinkMonitor monitor;
     ASSERT_TRUE(monitor.Ok());
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(monitor.WaitQuiet(Loud)) << "the test sink never fell quiet";
     TKwSound sound(Output, Player, Keys, tw::test::binDir() + QStringLiteral("/Sounds"));
     ASSERT_GT(sound.Stream(sTyping).size(), 46) << "shipped Typing.wav missing";
     sound.SetEinstellungen(&E);

@@ -72,6 +72,7 @@ TEST_F(SpeechLive, NativeStopCutsSpeechOff)
     TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");
     TSinkMonitor monitor;
     ASSERT_TRUE(monitor.Ok());
+    ASSERT_TRUE(monitor.WaitQuiet(Loud)) << "the test sink never fell quiet";
     TSapi5_4 voice(LinuxSpeechPlatform().NativeVoice);
     ASSERT_TRUE(tw::test::waitUntil([&] { return voice.VoicesListed(); }, 30000)) << "espeak-ng never ready";
     voice.Speak(Satz, SpfAsync);

@@ -174,6 +174,17 @@ protected:
                                     fragenMs));
     }
 
+    // Started on the first file's first line, speaking by itself with the given voice.
+    void MitStimmeStarten(const QString &stimme)
+    {
+        Dialoge.Antworten = {mrYes};
+        Dialoge.Listen = {0, 0};
+        Starten();
+        Form->Einst.Stimme = stimme;
+        Form->Einst.Sapi = sapiEin;
+        Form->SetStimme();
+    }
+
     bool WarteAufZeile(int nr)
     {
         return QTest::qWaitFor([&] { return Form->Lauf().AktivNr() == nr && !Form->Memo2->isReadOnly(); }, 3000);
@@ -565,12 +576,7 @@ TEST_F(TastwerkFenster, ErsterStartMitBildschirmleserSprichtDieZeilen)
 
 TEST_F(TastwerkFenster, SprechenNachDerZeileUndAufAnfrage)
 {
-    Dialoge.Antworten = {mrYes};
-    Dialoge.Listen = {0, 0};
-    Starten();
-    Form->Einst.Stimme = QStringLiteral("Anna");
-    Form->Einst.Sapi = sapiEin;
-    Form->SetStimme();
+    MitStimmeStarten(QStringLiteral("Anna"));
     ASSERT_TRUE(WarteAufZeile(0));
     Form->Lauf().SetAktivNr(0);
     Stimmen.Log.clear();
@@ -658,12 +664,7 @@ TEST_F(TastwerkFenster, GespeicherteStimmeAusSpaeterListeSprichtSchonDieErsteZei
 {
     Stimmen.Voices = {{"v-anna", "Anna (de, Dienst)", "de", "Anna (de)"}};
     Stimmen.Listed = false;
-    Dialoge.Antworten = {mrYes};
-    Dialoge.Listen = {0, 0};
-    Starten();
-    Form->Einst.Stimme = QStringLiteral("Anna (de)");
-    Form->Einst.Sapi = sapiEin;
-    Form->SetStimme();
+    MitStimmeStarten(QStringLiteral("Anna (de)"));
     ASSERT_TRUE(WarteAufZeile(0));
     Form->Lauf().SetAktivNr(0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer1SprechenTextT->isActive(); }, 3000));
@@ -780,12 +781,7 @@ TEST_F(TastwerkDienstKind, HaengenderSprachdienst)
 {
     if (!Fall("HaengenderSprachdienst"))
         GTEST_SKIP() << "runs as a child of TastwerkDienste";
-    Dialoge.Antworten = {mrYes};
-    Dialoge.Listen = {0, 0};
-    Starten();
-    Form->Einst.Stimme = QStringLiteral("German (de, speech-dispatcher)");
-    Form->Einst.Sapi = sapiEin;
-    Form->SetStimme();
+    MitStimmeStarten(QStringLiteral("German (de, speech-dispatcher)"));
     EXPECT_FALSE(Form->Speech().VoicesListed());
     Weiterarbeiten();
 }
@@ -841,12 +837,7 @@ TEST_F(TastwerkDienstKind, Echt)
         }
         SPDConnectionAddress__free(address);
     });
-    Dialoge.Antworten = {mrYes};
-    Dialoge.Listen = {0, 0};
-    Starten();
-    Form->Einst.Stimme = QStringLiteral("German (de, speech-dispatcher)");
-    Form->Einst.Sapi = sapiEin;
-    Form->SetStimme();
+    MitStimmeStarten(QStringLiteral("German (de, speech-dispatcher)"));
     ASSERT_TRUE(WarteAufZeile(0));
     Form->Memo2->setFocus();
     Tippe(QStringLiteral("f"));
@@ -1287,12 +1278,7 @@ TEST_F(TastwerkFenster, VorlageMitTastaturCursorLesen)
 
 TEST_F(TastwerkFenster, FalscheZeileWirdInEinemSatzErklaert)
 {
-    Dialoge.Antworten = {mrYes};
-    Dialoge.Listen = {0, 0};
-    Starten();
-    Form->Einst.Stimme = QStringLiteral("Anna");
-    Form->Einst.Sapi = sapiEin;
-    Form->SetStimme();
+    MitStimmeStarten(QStringLiteral("Anna"));
     ASSERT_TRUE(WarteAufZeile(0));
     Form->Memo2->setFocus();
     Tippe(QStringLiteral("fjj"));
@@ -1323,12 +1309,7 @@ TEST_F(TastwerkFenster, TastaturErkundenSagtJedeTasteUndPrueftNichts)
     QFile tabelle(QStringLiteral(TW_SOURCE_DIR "/data/Config/Tastatur-de.txt"));
     ASSERT_TRUE(tabelle.open(QIODevice::ReadOnly));
     tw::test::writeFile(Dir, QStringLiteral("prog/Config/Tastatur-de.txt"), tabelle.readAll());
-    Dialoge.Antworten = {mrYes};
-    Dialoge.Listen = {0, 0};
-    Starten();
-    Form->Einst.Stimme = QStringLiteral("Anna");
-    Form->Einst.Sapi = sapiEin;
-    Form->SetStimme();
+    MitStimmeStarten(QStringLiteral("Anna"));
     ASSERT_TRUE(WarteAufZeile(0));
     Form->Memo2->setFocus();
     const QString titel = Form->windowTitle();
