@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLockFile>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,38 @@ public:
 
 private:
     QLockFile FLock;
+};
+
+// A null sink of this test process's own, made the default for every stream the process opens
+// (PULSE_SINK is read when the sound connection is made, so construct this first). A sound that
+// another test or the speech service plays on the shared sink cannot reach it.
+class TPrivateSink
+{
+public:
+    TPrivateSink()
+        : FName(QStringLiteral("twtest%1").arg(QCoreApplication::applicationPid()))
+    {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            return;
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                              QStringLiteral("sink_name=") + FName, QStringLiteral("rate=48000")});
+        if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0)
+            return;
+        FModul = QString::fromLatin1(pactl.readAllStandardOutput()).trimmed();
+        qputenv("PULSE_SINK", FName.toLatin1());
+    }
+    ~TPrivateSink()
+    {
+        if (!FModul.isEmpty())
+            QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), FModul});
+    }
+    bool Ok() const { return !FModul.isEmpty(); }
+    QByteArray Monitor() const { return (FName + QStringLiteral(".monitor")).toLatin1(); }
+
+private:
+    QString FName;
+    QString FModul;
 };
 
 } // namespace tw::test

@@ -1,6 +1,6 @@
 #pragma once
-// Records the private null sink's monitor ("nullsink.monitor") on its own thread, so tests and
-// benchmarks can prove that a sound really reached the sound server, and when.
+// Records a null sink's monitor (by default the shared "nullsink.monitor") on its own thread, so
+// tests and benchmarks can prove that a sound really reached the sound server, and when.
 #include <pulse/simple.h>
 
 #include <atomic>
@@ -18,12 +18,12 @@ public:
     static constexpr int Rate = 48000;
     static constexpr int ChunkFrames = 48; // 1 ms
 
-    TSinkMonitor()
+    explicit TSinkMonitor(const char *source = "nullsink.monitor")
     {
         pa_sample_spec format{PA_SAMPLE_S16LE, Rate, 1};
         pa_buffer_attr attr{std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1),
                             ChunkFrames * 2};
-        FStream = pa_simple_new(nullptr, "Tastwerk-Test", PA_STREAM_RECORD, "nullsink.monitor", "Monitor",
+        FStream = pa_simple_new(nullptr, "Tastwerk-Test", PA_STREAM_RECORD, source, "Monitor",
                                 &format, nullptr, &attr, nullptr);
         if (FStream)
             FThread = std::thread([this] { Run(); });

@@ -27,6 +27,7 @@ bool SoundServerUp()
 struct SoundLive : ::testing::Test
 {
     tw::test::TSinkLock Lock;
+    tw::test::TPrivateSink Sink; // before the sound output connects
     TPulseSoundOutput Output;
     TMpg123MediaPlayer Player;
     TFakeKeyState Keys;
@@ -44,9 +45,9 @@ struct SoundLive : ::testing::Test
 TEST_F(SoundLive, TypingClickReachesTheSink)
 {
     TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");
-    TSinkMonitor monitor;
+    ASSERT_TRUE(Sink.Ok());
+    TSinkMonitor monitor(Sink.Monitor().constData());
     ASSERT_TRUE(monitor.Ok());
-    ASSERT_TRUE(monitor.WaitQuiet(Loud)) << "the test sink never fell quiet";
     TKwSound sound(Output, Player, Keys, tw::test::binDir() + QStringLiteral("/Sounds"));
     ASSERT_GT(sound.Stream(sTyping).size(), 46) << "shipped Typing.wav missing";
     sound.SetEinstellungen(&E);
@@ -70,7 +71,8 @@ TEST_F(SoundLive, TypingClickReachesTheSink)
 TEST_F(SoundLive, BeepIsHeardWithoutADesktop)
 {
     TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");
-    TSinkMonitor monitor;
+    ASSERT_TRUE(Sink.Ok());
+    TSinkMonitor monitor(Sink.Monitor().constData());
     ASSERT_TRUE(monitor.Ok());
     std::this_thread::sleep_for(100ms);
     const auto start = TClock::now();
@@ -96,7 +98,8 @@ TEST_F(SoundLive, WaitingTonReturnsAfterTheSound)
 TEST_F(SoundLive, WaitedSoundReturnsAsItEnds)
 {
     TW_REQUIRE_SERVICE(SoundServerUp(), "PulseAudio");
-    TSinkMonitor monitor;
+    ASSERT_TRUE(Sink.Ok());
+    TSinkMonitor monitor(Sink.Monitor().constData());
     ASSERT_TRUE(monitor.Ok());
     const QByteArray tone = LoadWaveStream(440, 300, 100, QString());
     Output.PlaySound(tone, ISoundOutput::SndMemory); // the sink's first sound may come late
@@ -132,7 +135,8 @@ TEST_F(SoundLive, Mp3AudioTextPlaysAndEscapeEndsIt)
                                                          "--signed", "--little-endian", "-m", "m", rawPath, mp3}),
               0);
 
-    TSinkMonitor monitor;
+    ASSERT_TRUE(Sink.Ok());
+    TSinkMonitor monitor(Sink.Monitor().constData());
     ASSERT_TRUE(monitor.Ok());
     TKwSound sound(Output, Player, Keys, dir.path());
     sound.SetEinstellungen(&E);
