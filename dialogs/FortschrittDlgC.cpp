@@ -93,6 +93,38 @@ qreal Zeitpunkt(const QDate &tag)
     return qreal(QDateTime(tag, QTime(12, 0)).toMSecsSinceEpoch());
 }
 
+// Years of days are more points than the chart has pixels, and drawing them takes seconds: then
+// weeks or months are summed instead. Each point sits in the middle of its span.
+struct TRaster
+{
+    QVector<TTagesWert> Werte;
+    QString Name;
+    int Mitte = 0; // days from a span's first day to its point
+};
+
+TRaster Rastern(const QVector<TTagesWert> &tage)
+{
+    constexpr int hoechstens = 250;
+    if (tage.size() <= hoechstens)
+        return {tage, QStringLiteral("Übungstag"), 0};
+    const auto sammeln = [&tage](auto beginn) {
+        QVector<TTagesWert> r;
+        for (const TTagesWert &t : tage) {
+            const QDate b = beginn(t.Tag);
+            if (r.isEmpty() || r.last().Tag != b)
+                r.append(TTagesWert{b});
+            r.last().Anschlaege += t.Anschlaege;
+            r.last().FalscheAnschlaege += t.FalscheAnschlaege;
+            r.last().TippSekunden += t.TippSekunden;
+        }
+        return r;
+    };
+    QVector<TTagesWert> wochen = sammeln([](const QDate &d) { return d.addDays(1 - d.dayOfWeek()); });
+    if (wochen.size() <= hoechstens)
+        return {wochen, QStringLiteral("Woche"), 3};
+    return {sammeln([](const QDate &d) { return QDate(d.year(), d.month(), 1); }), QStringLiteral("Monat"), 14};
+}
+
 int Strichbreite(const QFont &font)
 {
     return std::max(2, QFontMetrics(font).height() / 10);
@@ -194,7 +226,6 @@ TFortschrittDlg::TFortschrittDlg(QWidget *owner, const QVector<TLaufSumme> &laeu
     Diagramm->setObjectName(QStringLiteral("Diagramm"));
     Diagramm->setRenderHint(QPainter::Antialiasing);
     Diagramm->setFocusPolicy(Qt::StrongFocus); // a screen reader reaches it and reads the trend
-    Diagramm->setAccessibleName(QStringLiteral("Diagramm: Tempo und Fehlerrate pro Übungstag"));
     Diagramm->setAccessibleDescription(FTrend);
 
     LblTrend = new QLabel(FTrend);
@@ -251,25 +282,33 @@ void TFortschrittDlg::DiagrammFuellen(const QVector<TLaufSumme> &tage)
     auto *fehler = new QLineSeries;
     tempo->setName(QStringLiteral("Anschläge pro Minute"));
     fehler->setName(QStringLiteral("Fehler auf 100 Anschläge"));
-    const QVector<TTagesWert> werte = TagesWerte(tage);
+    const QVector<TTagesWert> tageswerte = TagesWerte(tage);
+    const TRaster raster = Rastern(tageswerte);
+    Diagramm->setAccessibleName(QStringLiteral("Diagramm: Tempo und Fehlerrate pro ") + raster.Name);
+    // Handed over whole: point by point, every append redraws the chart.
+    QList<QPointF> tempoPunkte, fehlerPunkte;
     double tempoMax = 0, fehlerMax = 0;
-    for (const TTagesWert &t : werte) {
+    for (const TTagesWert &t : raster.Werte) {
+        const qreal x = Zeitpunkt(t.Tag.addDays(raster.Mitte));
         if (t.HatTempoS()) {
-            tempo->append(Zeitpunkt(t.Tag), t.AnschlaegeProMinute());
+            tempoPunkte.append({x, t.AnschlaegeProMinute()});
             tempoMax = std::max(tempoMax, t.AnschlaegeProMinute());
         }
         if (t.HatFehlerS()) {
-            fehler->append(Zeitpunkt(t.Tag), t.FehlerProHundert());
+            fehlerPunkte.append({x, t.FehlerProHundert()});
             fehlerMax = std::max(fehlerMax, t.FehlerProHundert());
         }
     }
+    tempo->replace(tempoPunkte);
+    fehler->replace(fehlerPunkte);
+    FPunkteS = raster.Werte.size() <= 60;
     chart->addSeries(tempo);
     chart->addSeries(fehler);
 
     auto *x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("d.M."));
-    QDate erster = werte.isEmpty() ? QDate::currentDate() : werte.first().Tag;
-    QDate letzter = werte.isEmpty() ? erster : werte.last().Tag;
+    QDate erster = tageswerte.isEmpty() ? QDate::currentDate() : tageswerte.first().Tag;
+    QDate letzter = tageswerte.isEmpty() ? erster : tageswerte.last().Tag;
+    x->setFormat(erster.daysTo(letzter) > 300 ? QStringLiteral("M.yyyy") : QStringLiteral("d.M."));
     // One day alone would be a range of nothing.
     erster = erster.addDays(-1);
     letzter = letzter.addDays(1);
@@ -325,8 +364,8 @@ void TFortschrittDlg::SchriftartZuweisen()
         const QPen &stift = i == 0 ? stiftTempo : stiftFehler;
         reihe->setPen(stift);
         reihe->setColor(stift.color());
-        // A single day shows as a point; points also carry a line across a gap.
-        reihe->setPointsVisible(true);
+        // A single day shows as a point; over years the points would only blur the line.
+        reihe->setPointsVisible(FPunkteS);
         reihe->setMarkerSize(punkt);
     }
     FLegende.at(0)->setPixmap(Muster(stiftTempo, FStil.Background, FStil.Font));
@@ -341,6 +380,8 @@ void TFortschrittDlg::SchalterEinrichten()
     SchalterGroessen({BtnSchliessen});
     Tabelle->verticalHeader()->setDefaultSectionSize(fm.height() + 8);
     Tabelle->horizontalHeader()->setMinimumHeight(fm.height() + 8);
+    // The newest rows are enough to size the columns; years of rows would be measured one by one.
+    Tabelle->horizontalHeader()->setResizeContentsPrecision(50);
     Tabelle->resizeColumnsToContents();
     // Enough for the axis labels and a readable course; smaller than that the page scrolls.
     Diagramm->setMinimumSize(fm.horizontalAdvance(QStringLiteral("00.00. ")) * 6, fm.height() * 8);

@@ -47,5 +47,6 @@ private:
     TAnzeigeStil FStil;
     TLaufModell *FModell;
     QString FTrend;
+    bool FPunkteS = true; // few enough days to mark each one
     QList<QLabel *> FLegende; // swatch and text of each line
 };

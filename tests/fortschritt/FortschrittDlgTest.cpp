@@ -192,6 +192,37 @@ TEST_F(FortschrittDlg, AltCClosesThroughTheButton)
     EXPECT_TRUE(QTest::qWaitFor([&dlg] { return !dlg.isVisible(); }, 5000));
 }
 
+// Years of days are summed into weeks or months, each point the sum of its span, not a mean of rates.
+TEST_F(FortschrittDlg, LongHistoriesAreChartedByWeekOrMonth)
+{
+    const struct
+    {
+        int Tage;
+        const char *Raster;
+        int Punkte;
+        int ErsteSpanne; // days summed into the first point
+    } faelle[] = {{30, "Übungstag", 30, 1}, {400, "Woche", 58, 7}, {3650, "Monat", 120, 31}};
+    const QDate montag(2024, 1, 1);
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.Raster);
+        QVector<TLaufSumme> tage;
+        for (int i = 0; i < f.Tage; ++i)
+            tage << Lauf(QDateTime(montag.addDays(i), QTime(8, 0)), QStringLiteral("a"), 1, 600 + i, i % 5,
+                         600 + (i % 7) * 60);
+        TFortschrittDlg &dlg = Oeffnen(tage, {Schrift(12), Qt::black, Qt::white});
+        EXPECT_EQ(dlg.Diagramm->accessibleName().toStdString(),
+                  std::string("Diagramm: Tempo und Fehlerrate pro ") + f.Raster);
+        auto *tempo = static_cast<QLineSeries *>(dlg.Diagramm->chart()->series().at(0));
+        EXPECT_EQ(tempo->count(), f.Punkte);
+        qint64 anschlaege = 0;
+        double sekunden = 0;
+        for (int i = 0; i < f.ErsteSpanne; ++i)
+            anschlaege += 600 + i, sekunden += 600 + (i % 7) * 60;
+        EXPECT_NEAR(tempo->at(0).y(), anschlaege * 60.0 / sekunden, 1e-9);
+        Dlg.reset();
+    }
+}
+
 // The colour covering most of an image.
 QColor Haeufigste(const QImage &bild)
 {
