@@ -176,10 +176,12 @@ TEST_F(FortschrittDlg, KeyboardOnly)
         EXPECT_EQ(QApplication::focusWidget(), w.Seite == 0 ? static_cast<QWidget *>(dlg.Tabelle) : dlg.Diagramm);
     }
 
-    // Enter in the table closes nothing; Escape does.
+    // Enter in the table closes nothing; Escape does, from the chart as well.
     QTest::keyClick(dlg.Tabelle, Qt::Key_Return);
     EXPECT_TRUE(dlg.isVisible());
-    QTest::keyClick(dlg.Tabelle, Qt::Key_Escape);
+    QTest::keyClick(dlg.Tabelle, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.Diagramm);
+    QTest::keyClick(dlg.Diagramm, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
