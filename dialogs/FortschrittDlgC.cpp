@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -227,6 +229,7 @@ TFortschrittDlg::TFortschrittDlg(QWidget *owner, const QVector<TLaufSumme> &laeu
     Diagramm->setRenderHint(QPainter::Antialiasing);
     Diagramm->setFocusPolicy(Qt::StrongFocus); // a screen reader reaches it and reads the trend
     Diagramm->setAccessibleDescription(FTrend);
+    Diagramm->installEventFilter(this);
 
     LblTrend = new QLabel(FTrend);
     LblTrend->setWordWrap(true);
@@ -248,7 +251,7 @@ TFortschrittDlg::TFortschrittDlg(QWidget *owner, const QVector<TLaufSumme> &laeu
         spalte->addLayout(zeile);
         FLegende << muster << beschriftung;
     }
-    auto *rolle = new QScrollArea;
+    auto *rolle = FRolle = new QScrollArea;
     rolle->setObjectName(QStringLiteral("DiagrammRolle"));
     rolle->setWidgetResizable(true);
     rolle->setFrameShape(QFrame::NoFrame);
@@ -404,4 +407,32 @@ void TFortschrittDlg::ReiterGewechselt(int index)
         Tabelle->setFocus();
     else
         Diagramm->setFocus();
+}
+
+bool TFortschrittDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // The chart takes the focus but has nothing to move: its keys scroll the page around it, so at
+    // large sizes the keyboard reaches the legend below as well.
+    if (watched == Diagramm && event->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        QScrollBar *senkrecht = FRolle->verticalScrollBar(), *waagrecht = FRolle->horizontalScrollBar();
+        const std::pair<QScrollBar *, QAbstractSlider::SliderAction> aktion = [&]() -> std::pair<QScrollBar *, QAbstractSlider::SliderAction> {
+            switch (k->key()) {
+            case Qt::Key_Up: return {senkrecht, QAbstractSlider::SliderSingleStepSub};
+            case Qt::Key_Down: return {senkrecht, QAbstractSlider::SliderSingleStepAdd};
+            case Qt::Key_PageUp: return {senkrecht, QAbstractSlider::SliderPageStepSub};
+            case Qt::Key_PageDown: return {senkrecht, QAbstractSlider::SliderPageStepAdd};
+            case Qt::Key_Home: return {senkrecht, QAbstractSlider::SliderToMinimum};
+            case Qt::Key_End: return {senkrecht, QAbstractSlider::SliderToMaximum};
+            case Qt::Key_Left: return {waagrecht, QAbstractSlider::SliderSingleStepSub};
+            case Qt::Key_Right: return {waagrecht, QAbstractSlider::SliderSingleStepAdd};
+            default: return {nullptr, QAbstractSlider::SliderNoAction};
+            }
+        }();
+        if (aktion.first && k->modifiers() == Qt::NoModifier) {
+            aktion.first->triggerAction(aktion.second);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

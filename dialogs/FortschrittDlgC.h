@@ -11,6 +11,7 @@
 class QChartView;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTableView;
 class TLaufModell;
@@ -37,6 +38,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void DiagrammFuellen(const QVector<TLaufSumme> &tage);
@@ -46,6 +48,7 @@ private:
 
     TAnzeigeStil FStil;
     TLaufModell *FModell;
+    QScrollArea *FRolle; // the chart's page
     QString FTrend;
     bool FPunkteS = true; // few enough days to mark each one
     QList<QLabel *> FLegende; // swatch and text of each line

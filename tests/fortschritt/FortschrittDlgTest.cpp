@@ -11,6 +11,8 @@
 #include <QLineSeries>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -192,6 +194,30 @@ TEST_F(FortschrittDlg, AltCClosesThroughTheButton)
     QTest::keyClick(dlg.Tabelle, Qt::Key_C, Qt::AltModifier);
     // A button's letter presses it visibly first.
     EXPECT_TRUE(QTest::qWaitFor([&dlg] { return !dlg.isVisible(); }, 5000));
+}
+
+TEST_F(FortschrittDlg, AtLargeSizesTheChartsKeysScrollItsPage)
+{
+    Besitzer.setGeometry(40, 40, 800, 600);
+    TFortschrittDlg &dlg = Oeffnen(Laeufe(), {Schrift(35), Qt::black, Qt::white});
+    QTest::keyClick(dlg.Tabelle, Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.Diagramm);
+    QScrollBar *leiste = dlg.findChild<QScrollArea *>(QStringLiteral("DiagrammRolle"))->verticalScrollBar();
+    ASSERT_GT(leiste->maximum(), 0) << "the page fits: nothing to scroll";
+    QLabel *legende = nullptr;
+    for (QLabel *l : dlg.findChildren<QLabel *>())
+        if (l->text().startsWith(QStringLiteral("Fehler auf 100 Anschläge")))
+            legende = l;
+    ASSERT_NE(legende, nullptr);
+    EXPECT_TRUE(legende->visibleRegion().isEmpty());
+    QTest::keyClick(dlg.Diagramm, Qt::Key_End);
+    EXPECT_EQ(leiste->value(), leiste->maximum());
+    EXPECT_FALSE(legende->visibleRegion().isEmpty());
+    QTest::keyClick(dlg.Diagramm, Qt::Key_PageUp);
+    EXPECT_LT(leiste->value(), leiste->maximum());
+    QTest::keyClick(dlg.Diagramm, Qt::Key_Home);
+    EXPECT_EQ(leiste->value(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), dlg.Diagramm);
 }
 
 // Years of days are summed into weeks or months, each point the sum of its span, not a mean of rates.
