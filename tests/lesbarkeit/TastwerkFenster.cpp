@@ -10,6 +10,7 @@
 #include "FakeVoices.h"
 #include "FakeWindowSystem.h"
 #include "FertigDlgC.h"
+#include "FortschrittDlgC.h"
 #include "Haupt.h"
 #include "KatDlgC.h"
 #include "KwBackFontDlg.h"
@@ -153,6 +154,40 @@ template <class T> QWidget *Halten(std::shared_ptr<void> &halter, std::shared_pt
     return fenster;
 }
 
+// The progress window with a few runs, on the given page (0 the table, 1 the chart).
+QWidget *Fortschritt(std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar, int seite)
+{
+    struct T
+    {
+        TBesitzer Besitzer;
+        std::unique_ptr<TFortschrittDlg> Dlg;
+    };
+    auto t = std::make_shared<T>();
+    const auto lauf = [](int tag, const char *datei, qint64 anschlaege, qint64 falsche, QVector<TVerwechslung> v) {
+        TLaufSumme l;
+        l.Beginn = QDateTime(QDate(2026, 12, tag), QTime(9, 15));
+        l.Bereich = QStringLiteral("Grundkurs");
+        l.Datei = QString::fromUtf8(datei);
+        l.Zeilen = 12;
+        l.Anschlaege = anschlaege;
+        l.FalscheAnschlaege = falsche;
+        l.TippSekunden = 600;
+        l.Verwechslungen = std::move(v);
+        return l;
+    };
+    const QVector<TLaufSumme> laeufe = {
+        lauf(3, "Lektion 1: Die Grundstellung", 620, 31, {{QStringLiteral("r"), QStringLiteral("e"), 5}}),
+        lauf(9, "Lektion 2: Groß und klein", 800, 20, {}),
+        lauf(16, "Lektion 3: Zahlen", 950, 19,
+             {{QStringLiteral("r"), QStringLiteral("e"), 5}, {QStringLiteral(" "), QString(), 2}}),
+    };
+    t->Dlg = std::make_unique<TFortschrittDlg>(&t->Besitzer.Fenster, laeufe, laeufe, Stil(font, paar),
+                                               QDate(2026, 12, 16));
+    t->Dlg->Reiter->setCurrentIndex(seite);
+    t->Dlg->show();
+    return Halten(halter, t, t->Dlg.get());
+}
+
 } // namespace
 
 std::vector<TFensterArt> Fensterliste()
@@ -249,6 +284,16 @@ std::vector<TFensterArt> Fensterliste()
              t->Dlg->SetText(QStringLiteral("Neu: Lektion 1: Die Grundstellung\nFalsch: fjf jdf fjf\nRichtig: fjf jfj fjf"));
              t->Dlg->show();
              return Halten(halter, t, t->Dlg.get());
+         },
+         {}},
+        {"Fortschritt", false,
+         [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
+             return Fortschritt(halter, font, paar, 0);
+         },
+         {}},
+        {"FortschrittDiagramm", false,
+         [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
+             return Fortschritt(halter, font, paar, 1);
          },
          {}},
     };
