@@ -8,9 +8,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTimer>
 
-TFertigDlg::TFertigDlg(QWidget *owner, const TAnzeigeStil &stil) : QDialog(owner), FStil(stil)
+TFertigDlg::TFertigDlg(QWidget *owner, const TAnzeigeStil &stil, const TTimerFabrik &timerMachen)
+    : QDialog(owner), FStil(stil)
 {
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setReadOnly(true);
@@ -50,6 +50,10 @@ TFertigDlg::TFertigDlg(QWidget *owner, const TAnzeigeStil &stil) : QDialog(owner
     PuWeiter2 = new QAction(QStringLiteral("Weiter"), this); // Enter is handled in the field
     PuWiederholen = item(QString(), QKeySequence(Qt::CTRL | Qt::Key_R), Btn2Wiederholen);
     PuClose = item(QStringLiteral("Schließen"), QKeySequence(Qt::CTRL | Qt::Key_F4), Btn3Abbrechen);
+    TimerPlay = timerMachen(5, [this] {
+        TimerPlay->Stop();
+        Play();
+    });
 }
 
 void TFertigDlg::SetText(const QString &text)
@@ -94,7 +98,7 @@ void TFertigDlg::showEvent(QShowEvent *event)
     QTextCursor c = RichEdit1->textCursor();
     c.movePosition(QTextCursor::Start);
     RichEdit1->setTextCursor(c);
-    QTimer::singleShot(5, this, &TFertigDlg::Play);
+    TimerPlay->Start();
 }
 
 void TFertigDlg::Play()

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "KwDialogBasis.h"
+#include "KwTimer.h"
 
 class QAction;
 class QPushButton;
@@ -17,7 +18,8 @@ public:
     // Results besides Accepted (Weiter) and Rejected (Schließen).
     static constexpr int Retry = 2;
 
-    explicit TFertigDlg(QWidget *owner, const TAnzeigeStil &stil = {});
+    explicit TFertigDlg(QWidget *owner, const TAnzeigeStil &stil = {},
+                        const TTimerFabrik &timerMachen = QtTimerMachen);
 
     bool EndeS = false;  // no further training file
     bool FertigS = true; // a finished file; false: the log is shown
@@ -38,6 +40,7 @@ public:
     QAction *PuWeiter2;
     QAction *PuWiederholen;
     QAction *PuClose;
+    std::unique_ptr<ITimer> TimerPlay; // 5 ms after showing: the completion sound
 
 protected:
     void showEvent(QShowEvent *event) override;

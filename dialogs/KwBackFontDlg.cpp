@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "KwDialogBasis.h"
@@ -62,12 +61,13 @@ class TVorschauEdit : public QLineEdit
 } // namespace
 
 TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFont &aktFont,
-                           const QColor &aktFontColor, TTolkSRD *tolk)
-    : TBackFontDlg(owner, aktBackColor, aktFont, aktFontColor, TBackFontDlgTexts{}, tolk)
+                           const QColor &aktFontColor, TTolkSRD *tolk, const TTimerFabrik &timerMachen)
+    : TBackFontDlg(owner, aktBackColor, aktFont, aktFontColor, TBackFontDlgTexts{}, tolk, timerMachen)
 {}
 
 TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFont &aktFont,
-                           const QColor &aktFontColor, const TBackFontDlgTexts &texts, TTolkSRD *tolk)
+                           const QColor &aktFontColor, const TBackFontDlgTexts &texts, TTolkSRD *tolk,
+                           const TTimerFabrik &timerMachen)
     : QDialog(owner), FAktBackColor(aktBackColor), FAktFont(aktFont), FAktFontColor(aktFontColor),
       FTolk(tolk), FTexts(texts.Completed())
 {
@@ -137,9 +137,7 @@ TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFo
     LeSize->installEventFilter(this);
     LeSizeLabel->installEventFilter(this);
 
-    TimerTolk = new QTimer(this);
-    TimerTolk->setSingleShot(true);
-    connect(TimerTolk, &QTimer::timeout, this, &TBackFontDlg::TimerTolkTimer);
+    TimerTolk = timerMachen(25, [this] { TimerTolkTimer(); });
 
     FormCreate();
 
@@ -285,12 +283,12 @@ void TBackFontDlg::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     VorschauAktualisieren();
     Btn2Cancel->setFocus();
-    TimerTolk->start(25);
+    TimerTolk->Start();
 }
 
 void TBackFontDlg::TimerTolkTimer()
 {
-    TimerTolk->stop();
+    TimerTolk->Stop();
     LvFonts->setFocus(Qt::OtherFocusReason);
 }
 
@@ -416,6 +414,6 @@ void TBackFontDlg::done(int r)
             return;
         }
     }
-    TimerTolk->stop();
+    TimerTolk->Stop();
     QDialog::done(r);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "KwColors.h"
+#include "KwTimer.h"
 
 class QAction;
 class QCheckBox;
@@ -16,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTimer;
 class QTreeWidget;
 class TTolkSRD;
 class TUpDown;
@@ -27,9 +27,9 @@ class TBackFontDlg : public QDialog
   public:
     // aktFontColor is the colour of aktFont; tolk may be null (no announcements).
     TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFont &aktFont, const QColor &aktFontColor,
-                 TTolkSRD *tolk);
+                 TTolkSRD *tolk, const TTimerFabrik &timerMachen = QtTimerMachen);
     TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFont &aktFont, const QColor &aktFontColor,
-                 const TBackFontDlgTexts &texts, TTolkSRD *tolk);
+                 const TBackFontDlgTexts &texts, TTolkSRD *tolk, const TTimerFabrik &timerMachen = QtTimerMachen);
     ~TBackFontDlg() override;
 
     // The chosen font: a copy of the current one with the chosen name, size, boldness (no other
@@ -55,7 +55,7 @@ class TBackFontDlg : public QDialog
     QPushButton *Btn1OK, *Btn2Cancel;
     QMenu *PuMenu1, *PuMenuVorschau;
     QAction *PuEinfuegen, *PuVorschauAllesMarkieren, *PuVorschauKopieren;
-    QTimer *TimerTolk;
+    std::unique_ptr<ITimer> TimerTolk;
 
   public slots:
     void done(int r) override;

@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QThread>
 
-TSplashScreenForm::TSplashScreenForm(QWidget *owner, const QString &filename)
+TSplashScreenForm::TSplashScreenForm(QWidget *owner, const QString &filename, const TTimerFabrik &timerMachen)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint), FFilename(filename)
 {
     setWindowTitle(QStringLiteral("SplashScreen"));
@@ -16,9 +16,7 @@ TSplashScreenForm::TSplashScreenForm(QWidget *owner, const QString &filename)
     resize(347, 240);
     Image1 = new QLabel(this);
     Image1->setGeometry(rect());
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(false);
-    connect(Timer1, &QTimer::timeout, this, &TSplashScreenForm::Timer1Timer);
+    Timer1 = timerMachen(1, [this] { Timer1Timer(); });
 }
 
 QString TSplashScreenForm::SplashFilename(const QString &programFile)
@@ -48,16 +46,15 @@ bool TSplashScreenForm::LoadPicture()
 void TSplashScreenForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    Timer1->setInterval(1);
     if (!LoadPicture())
-        Timer1->start();
+        Timer1->Start();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
 
 void TSplashScreenForm::Timer1Timer()
 {
-    Timer1->stop();
+    Timer1->Stop();
     close();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A borderless picture in the middle of the screen while the trainer starts.
-#include <QTimer>
 #include <QWidget>
 #include <functional>
+
+#include "KwTimer.h"
 
 class QLabel;
 
@@ -10,10 +11,10 @@ class TSplashScreenForm : public QWidget
 {
     Q_OBJECT
 public:
-    TSplashScreenForm(QWidget *owner, const QString &filename);
+    TSplashScreenForm(QWidget *owner, const QString &filename, const TTimerFabrik &timerMachen = QtTimerMachen);
 
     QLabel *Image1;
-    QTimer *Timer1;
+    std::unique_ptr<ITimer> Timer1;
 
     // The splash file beside a program file: its extension replaced by ".ss".
     static QString SplashFilename(const QString &programFile);

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -44,7 +43,7 @@ const char *const SoundZeilen[SoundCount] = {"Sound: Neue Zeile", "Sound: Falsch
 } // namespace
 
 TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatform &platform,
-                           const TAnzeigeStil &stil)
+                           const TAnzeigeStil &stil, const TTimerFabrik &timerMachen)
     : QDialog(owner), FAppTolk(appTolk), FStil(stil)
 {
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -110,14 +109,9 @@ TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatf
     connect(Btn2OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn3Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
-    Timer1Speak = new QTimer(this);
-    Timer1Sprechen = new QTimer(this);
-    Timer1Stimmen = new QTimer(this);
-    Timer1Speak->setSingleShot(true);
-    Timer1Sprechen->setSingleShot(true);
-    connect(Timer1Speak, &QTimer::timeout, this, &TOptionenDlg::Timer1SpeakTimer);
-    connect(Timer1Sprechen, &QTimer::timeout, this, &TOptionenDlg::Timer1SprechenTimer);
-    connect(Timer1Stimmen, &QTimer::timeout, this, &TOptionenDlg::StimmenNachladen);
+    Timer1Speak = timerMachen(100, [this] { Timer1SpeakTimer(); });
+    Timer1Sprechen = timerMachen(1, [this] { Timer1SprechenTimer(); });
+    Timer1Stimmen = timerMachen(500, [this] { StimmenNachladen(); });
 
     connect(Cb1ModusUeberschreiben, &QCheckBox::clicked, this, &TOptionenDlg::Cb1ModusUeberschreibenClick);
     connect(Cb7SoundsWiedergeben, &QCheckBox::clicked, this, &TOptionenDlg::Cb7SoundsWiedergebenClick);
@@ -130,7 +124,7 @@ TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatf
     for (TUpDown *ud : {Ud1Volume, Ud2Rate})
         connect(ud, &TUpDown::Changing, this, [this] {
             if (StimmenRow() >= 0)
-                Timer1Sprechen->start();
+                Timer1Sprechen->Start();
         });
     connect(qApp, &QApplication::focusChanged, this, &TOptionenDlg::FokusWechsel);
 
@@ -228,7 +222,7 @@ void TOptionenDlg::SetEinstellungen(const TEinstellungen &e)
     // A voice service may still be listing its voices: its entries are added as they arrive.
     FGesuchteStimme = e.Stimme;
     FNachladenRest = 20;
-    Timer1Stimmen->start(500);
+    Timer1Stimmen->Start();
 }
 
 void TOptionenDlg::StimmeAuswaehlen(const QString &stimme)
@@ -250,11 +244,13 @@ void TOptionenDlg::StimmeAuswaehlen(const QString &stimme)
 
 void TOptionenDlg::StimmenNachladen()
 {
-    if (--FNachladenRest <= 0)
-        Timer1Stimmen->stop();
-    if (FSpeech->Tokens() == StimmenSl)
+    Timer1Stimmen->Stop();
+    if (FSpeech->Tokens() == StimmenSl) {
+        // Asked 20 times, 10 s in all, the voices that have not come are given up.
+        if (--FNachladenRest > 0)
+            Timer1Stimmen->Start();
         return;
-    Timer1Stimmen->stop();
+    }
     const int row = StimmenRow();
     const QString gewaehlt = row >= 0 ? StimmenSl.at(row) : FGesuchteStimme;
     {
@@ -324,7 +320,6 @@ void TOptionenDlg::ErsteSoundZeile()
 
 void TOptionenDlg::showEvent(QShowEvent *event)
 {
-    Timer1Sprechen->setInterval(1);
     SchriftartZuweisen();
     QDialog::showEvent(event);
     ErsteSoundZeile();
@@ -361,12 +356,12 @@ void TOptionenDlg::Lv2StimmenClick(bool vonListeS)
         FSpeech->SetTokenNrIndex(FSpeech->FindDescriptionInTokensNrIndex(caption));
     FSpeech->SetVolume(Ud1Volume->Position());
     FSpeech->SetRate(Ud2Rate->Position());
-    Timer1Speak->start(100);
+    Timer1Speak->Start();
 }
 
 void TOptionenDlg::Timer1SpeakTimer()
 {
-    Timer1Speak->stop();
+    Timer1Speak->Stop();
     if (FSpeech->TokenNrIndex().Nr == 0)
         FAppTolk.Stop();
     FSpeech->Speak(FSpeech->TokenDescription(), true);
@@ -374,7 +369,7 @@ void TOptionenDlg::Timer1SpeakTimer()
 
 void TOptionenDlg::Timer1SprechenTimer()
 {
-    Timer1Sprechen->stop();
+    Timer1Sprechen->Stop();
     InStimmenS = false;
     FSpeech->Stop();
     Lv2StimmenClick(false);
@@ -447,9 +442,9 @@ bool TOptionenDlg::eventFilter(QObject *watched, QEvent *event)
 
 void TOptionenDlg::done(int r)
 {
-    Timer1Speak->stop();
-    Timer1Sprechen->stop();
-    Timer1Stimmen->stop();
+    Timer1Speak->Stop();
+    Timer1Sprechen->Stop();
+    Timer1Stimmen->Stop();
     FSpeech->Stop();
     QDialog::done(r);
 }

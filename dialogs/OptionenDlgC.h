@@ -6,6 +6,7 @@
 
 #include "EinstellungenC.h"
 #include "KwDialogBasis.h"
+#include "KwTimer.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -16,7 +17,6 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 class QTreeWidget;
 class TSpeech;
 class TTolkSRD;
@@ -27,7 +27,8 @@ class TOptionenDlg : public QDialog
 {
     Q_OBJECT
 public:
-    TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatform &platform, const TAnzeigeStil &stil = {});
+    TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatform &platform, const TAnzeigeStil &stil = {},
+                 const TTimerFabrik &timerMachen = QtTimerMachen);
     ~TOptionenDlg() override;
 
     void SetEinstellungen(const TEinstellungen &e);
@@ -47,7 +48,8 @@ public:
     QMenu *PopupMenu1;
     QAction *PuStimmentest;
     QPushButton *Btn1Reset, *Btn2OK, *Btn3Abbrechen;
-    QTimer *Timer1Speak, *Timer1Sprechen, *Timer1Stimmen;
+    std::unique_ptr<ITimer> Timer1Speak, Timer1Sprechen;
+    std::unique_ptr<ITimer> Timer1Stimmen; // 500 ms, asks for voices listed late
     QStringList StimmenSl;
     bool InStimmenS = false;
 

@@ -17,10 +17,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "FakeScreenReaders.h"
+#include "FakeTimers.h"
 #include "KwBackFontDlg.h"
 #include "KwFontMetrics.h"
 #include "KwHintergrund.h"
@@ -168,12 +168,12 @@ struct BackFontDlg : ::testing::Test
         return f;
     }
 
-    // Shows the dialog and waits until its timer has moved the focus to the font list.
+    // Shows the dialog and fires its timer, which moves the focus from Abbrechen to the font list.
     TBackFontDlg &Open(const QFont &font, const QColor &fontColor, const QColor &back, bool mitTolk = true,
                        const TBackFontDlgTexts &texts = {})
     {
         Dlg = std::make_unique<TBackFontDlg>(&Main, back, font, fontColor, texts,
-                                             mitTolk ? Tolk.get() : nullptr);
+                                             mitTolk ? Tolk.get() : nullptr, FakeTimerMachen);
         Dlg->FrageJaNein = [this](const QString &text) {
             Fragen << text;
             return !Antworten.isEmpty() && Antworten.takeFirst();
@@ -181,7 +181,9 @@ struct BackFontDlg : ::testing::Test
         Dlg->show();
         Dlg->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == Dlg->LvFonts; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == Dlg->Btn2Cancel; }));
+        EXPECT_TRUE(Fake(Dlg->TimerTolk).Fire());
+        EXPECT_EQ(QApplication::focusWidget(), Dlg->LvFonts);
         return *Dlg;
     }
     static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "FakeTimers.h"
 #include "FertigDlgC.h"
 #include "KatDlgC.h"
 #include "KwFontMetrics.h"
@@ -37,7 +38,10 @@ struct MainWindowFixture : ::testing::Test
         dlg.show();
         dlg.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-        QTest::qWait(10);
+        ASSERT_TRUE(QTest::qWaitFor([&dlg] {
+            const QWidget *focus = QApplication::focusWidget();
+            return focus && focus->window() == &dlg;
+        }));
     }
 };
 
@@ -108,7 +112,7 @@ TEST_F(KatDlg, ChoosesWithArrowsAndCancelsWithEscape)
 TEST_F(FertigDlg, LastFileShowsTwoButtonsWithEqualGaps)
 {
     QStringList played;
-    TFertigDlg dlg(&main);
+    TFertigDlg dlg(&main, {}, FakeTimerMachen);
     dlg.EndeS = true;
     dlg.PlaySound = [&](const QString &f) { played << f; };
     dlg.SoundsOrdner = tw::test::sourceDir() + QStringLiteral("/no-such-folder/");
@@ -131,7 +135,7 @@ TEST_F(FertigDlg, LastFileShowsTwoButtonsWithEqualGaps)
     // Enter and Ctrl+W do nothing without Weiter; no sound file means silence.
     QTest::keyClick(dlg.RichEdit1, Qt::Key_Return);
     QTest::keyClick(dlg.RichEdit1, Qt::Key_W, Qt::ControlModifier);
-    QTest::qWait(20);
+    ASSERT_TRUE(Fake(dlg.TimerPlay).Fire());
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(played.isEmpty());
     QTest::keyClick(dlg.RichEdit1, Qt::Key_R, Qt::ControlModifier);
@@ -143,11 +147,12 @@ TEST_F(FertigDlg, NextFileWithEnterAndSound)
     QTemporaryDir dir;
     tw::test::writeFile(dir, QStringLiteral("Fertig.wav"), "RIFF");
     QStringList played;
-    TFertigDlg dlg(&main);
+    TFertigDlg dlg(&main, {}, FakeTimerMachen);
     dlg.SoundsOrdner = dir.path() + u'/';
     dlg.PlaySound = [&](const QString &f) { played << f; };
     Show(dlg);
-    QTest::qWait(30);
+    EXPECT_TRUE(played.isEmpty()) << "the sound follows the shown dialog";
+    ASSERT_TRUE(Fake(dlg.TimerPlay).Fire());
     EXPECT_EQ(played, QStringList{dir.filePath(QStringLiteral("Fertig.wav"))});
     EXPECT_TRUE(dlg.Btn1Weiter->isVisible());
     EXPECT_EQ(dlg.height(), 490);
@@ -160,7 +165,7 @@ TEST_F(FertigDlg, LogShowsOnlyCloseCentredAndCopiesAllText)
     QTemporaryDir dir;
     tw::test::writeFile(dir, QStringLiteral("Fertig.wav"), "RIFF");
     QStringList played;
-    TFertigDlg dlg(&main);
+    TFertigDlg dlg(&main, {}, FakeTimerMachen);
     dlg.FertigS = false;
     dlg.EndeS = true;
     dlg.SoundS = false;
@@ -168,7 +173,7 @@ TEST_F(FertigDlg, LogShowsOnlyCloseCentredAndCopiesAllText)
     dlg.PlaySound = [&](const QString &f) { played << f; };
     dlg.SetText(QStringLiteral("Zeile eins\nZeile zwei"));
     Show(dlg);
-    QTest::qWait(30);
+    ASSERT_TRUE(Fake(dlg.TimerPlay).Fire());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Protokoll lesen"));
     EXPECT_EQ(dlg.height(), 665);
     EXPECT_FALSE(dlg.Btn1Weiter->isVisible());
@@ -204,17 +209,18 @@ TEST(Splash, PicturesAndFailures)
     picture.fill(Qt::darkBlue);
     for (const char *format : {"JPEG", "BMP"}) {
         ASSERT_TRUE(picture.save(ss, format));
-        TSplashScreenForm form(nullptr, ss);
+        TSplashScreenForm form(nullptr, ss, FakeTimerMachen);
         form.show();
-        QTest::qWait(20);
+        EXPECT_FALSE(Fake(form.Timer1).IsActive()) << format << ": a picture stays until the start has ended";
         EXPECT_TRUE(form.isVisible()) << format;
         EXPECT_EQ(form.size(), QSize(400, 300)) << format;
     }
 
     tw::test::writeFile(dir, QStringLiteral("Tastwerk.ss"), "kein Bild");
-    TSplashScreenForm form(nullptr, ss);
+    TSplashScreenForm form(nullptr, ss, FakeTimerMachen);
     form.show();
-    QTest::qWait(30);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_TRUE(Fake(form.Timer1).Fire());
     EXPECT_FALSE(form.isVisible()); // closes itself at once
 
     // Without a splash file the start goes on at once; loading keeps it waiting in steps of 25 ms.

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "FakeScreenReaders.h"
+#include "FakeTimers.h"
 #include "FakeVoices.h"
 #include "KwSpeech.h"
 #include "KwUpDown.h"
@@ -70,12 +71,15 @@ struct OptionenDlg : ::testing::Test
 
     TOptionenDlg &Open(const TEinstellungen &e, const TAnzeigeStil &stil = {})
     {
-        Dlg = std::make_unique<TOptionenDlg>(&main, *AppTolk, Platform, stil);
+        Dlg = std::make_unique<TOptionenDlg>(&main, *AppTolk, Platform, stil, FakeTimerMachen);
         Dlg->SetEinstellungen(e);
         Dlg->show();
         Dlg->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));
-        QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitFor([this] {
+            const QWidget *focus = QApplication::focusWidget();
+            return focus && focus->window() == Dlg.get();
+        }));
         return *Dlg;
     }
     static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -85,7 +89,7 @@ struct OptionenDlg : ::testing::Test
     void FocusOn(QWidget *w)
     {
         w->setFocus(Qt::TabFocusReason);
-        QTest::qWait(5);
+        (void)QTest::qWaitFor([w] { return QApplication::focusWidget() == w; });
         ASSERT_EQ(QApplication::focusWidget(), w);
     }
     int Said(const QString &text) const
@@ -218,16 +222,17 @@ TEST_F(OptionenDlg, EachVoiceSaysItsOwnNameAfterTheLastIsStopped)
     FocusOn(dlg.Lv2Stimmen);
     EXPECT_EQ(Said("Stimmen"), 1);
     Key(Qt::Key_Space); // the list's current row, not yet selected: the screen reader
-    QTest::qWait(150);
+    EXPECT_EQ(Said(ScreenReaderToken), 0) << "each voice speaks after a pause";
+    ASSERT_TRUE(Fake(dlg.Timer1Speak).Fire());
     EXPECT_EQ(Said(ScreenReaderToken), 1) << Reader.Log.join('|').toStdString();
     Key(Qt::Key_Down); // Anna
-    QTest::qWait(150);
+    ASSERT_TRUE(Fake(dlg.Timer1Speak).Fire());
     ASSERT_FALSE(Classic.Log.isEmpty());
     EXPECT_TRUE(Classic.Log.last().startsWith("speak Anna ")) << Classic.Log.join('|').toStdString();
     EXPECT_EQ(Classic.Log.filter("speak Anna").size(), 1);
     EXPECT_TRUE(Classic.Log.contains("voice c-anna"));
     Key(Qt::Key_End); // Zoe, a native voice
-    QTest::qWait(150);
+    ASSERT_TRUE(Fake(dlg.Timer1Speak).Fire());
     EXPECT_EQ(Native.Log.filter("speak Zoe").size(), 1);
     const int anna = int(Classic.Log.lastIndexOf(QStringLiteral("speak Anna %1").arg(SpfAsync)));
     ASSERT_GE(anna, 0);
@@ -238,7 +243,8 @@ TEST_F(OptionenDlg, EachVoiceSaysItsOwnNameAfterTheLastIsStopped)
     FocusOn(dlg.Le1Volume);
     EXPECT_EQ(Said("Lautstärke 5 bis 100"), 1);
     Key(Qt::Key_PageDown);
-    QTest::qWait(150);
+    ASSERT_TRUE(Fake(dlg.Timer1Sprechen).Fire());
+    ASSERT_TRUE(Fake(dlg.Timer1Speak).Fire());
     EXPECT_EQ(Native.Log.filter("speak Zoe").size(), 2);
     EXPECT_TRUE(Native.Log.contains("volume 85"));
     FocusOn(dlg.Le2Rate);
@@ -257,7 +263,7 @@ TEST_F(OptionenDlg, BesideOrcaOnlyWhatItDoesNotSay)
     ASSERT_NE(liste, nullptr);
     EXPECT_EQ(liste->role(), QAccessible::List);
     FocusOn(dlg.Lv2Stimmen);
-    QTest::qWait(150);
+    ASSERT_TRUE(Fake(dlg.Timer1Speak).Fire());
     EXPECT_EQ(Said("Stimmen"), 0);
     EXPECT_EQ(Classic.Log.filter("speak Anna").size(), 1) << "the chosen voice says its name once";
     FocusOn(dlg.Le1Volume);
@@ -279,12 +285,36 @@ TEST_F(OptionenDlg, VoicesListedLaterAppearWithoutBlockingTheWindow)
     TOptionenDlg &dlg = Open(Beispiel()); // stored voice "Anna" is not listed yet
     EXPECT_EQ(dlg.StimmenSl, QStringList{ScreenReaderToken});
     EXPECT_TRUE(dlg.Lv2Stimmen->selectedItems().isEmpty());
+    ASSERT_TRUE(Fake(dlg.Timer1Stimmen).Fire());
+    EXPECT_EQ(dlg.StimmenSl, QStringList{ScreenReaderToken}) << "still asking";
     Classic.Voices = voices;
-    QTest::qWait(700);
+    ASSERT_TRUE(Fake(dlg.Timer1Stimmen).Fire());
     EXPECT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Anna", "Microsoft Hedda"}));
     EXPECT_EQ(dlg.Lv2Stimmen->count(), 3);
     EXPECT_EQ(dlg.GetEinstellungen().Stimme, "Anna");
     EXPECT_TRUE(dlg.Le1Volume->isEnabled());
+    EXPECT_FALSE(Fake(dlg.Timer1Stimmen).IsActive()) << "the list is complete";
+}
+
+// A voice service that lists nothing is asked every 500 ms for 10 s, then no more.
+TEST_F(OptionenDlg, StopsAskingForLateVoicesAfterTwentyTries)
+{
+    const auto voices = Classic.Voices;
+    Classic.Voices.clear();
+    Native.Voices.clear();
+    TOptionenDlg &dlg = Open(Beispiel());
+    int tries = 0;
+    while (tries < 100 && Fake(dlg.Timer1Stimmen).Fire())
+        ++tries;
+    EXPECT_EQ(tries, 20);
+    Classic.Voices = voices;
+    EXPECT_FALSE(Fake(dlg.Timer1Stimmen).Fire());
+    EXPECT_EQ(dlg.StimmenSl, QStringList{ScreenReaderToken});
+
+    // Each new set of settings asks anew.
+    dlg.SetEinstellungen(Beispiel());
+    EXPECT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Anna", "Microsoft Hedda"}));
+    EXPECT_TRUE(Fake(dlg.Timer1Stimmen).IsActive());
 }
 
 TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)

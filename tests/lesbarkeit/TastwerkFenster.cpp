@@ -7,6 +7,7 @@
 #include "FakeScreenReaders.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
+#include "FakeTimers.h"
 #include "FakeVoices.h"
 #include "FakeWindowSystem.h"
 #include "FertigDlgC.h"
@@ -137,7 +138,7 @@ struct TOptionen
         Platform.ScreenReaderSpeech = &Reader;
         Tolk = std::make_unique<TTolkSRD>(Platform);
         Tolk->Load();
-        Dlg = std::make_unique<TOptionenDlg>(&Besitzer.Fenster, *Tolk, Platform, stil);
+        Dlg = std::make_unique<TOptionenDlg>(&Besitzer.Fenster, *Tolk, Platform, stil, FakeTimerMachen);
         // Overwriting and no speech: the rules disable the hiding switch, the voices and their values.
         TEinstellungen e;
         EinstellungenVorgaben(e);
@@ -232,8 +233,10 @@ std::vector<TFensterArt> Fensterliste()
              };
              auto t = std::make_shared<T>();
              t->Dlg = std::make_unique<TBackFontDlg>(&t->Besitzer.Fenster, paar.Hintergrund, font, paar.Schrift,
-                                                     nullptr);
+                                                     nullptr, FakeTimerMachen);
              t->Dlg->show();
+             // As the learner finds it: the focus moved on to the font list.
+             EXPECT_TRUE(Fake(t->Dlg->TimerTolk).Fire());
              return Halten(halter, t, t->Dlg.get());
          },
          {}},
@@ -260,7 +263,7 @@ std::vector<TFensterArt> Fensterliste()
                  std::unique_ptr<TFertigDlg> Dlg;
              };
              auto t = std::make_shared<T>();
-             t->Dlg = std::make_unique<TFertigDlg>(&t->Besitzer.Fenster, Stil(font, paar));
+             t->Dlg = std::make_unique<TFertigDlg>(&t->Besitzer.Fenster, Stil(font, paar), FakeTimerMachen);
              t->Dlg->SoundS = false;
              t->Dlg->SetText(QStringLiteral("Trainingstitel: \"Lektion 1: Die Grundstellung\"\nTrainierte Zeilen: 2\n"
                                             "Fehleingaben: 1\nMit der Eingabetaste kann die nächste "
@@ -277,7 +280,7 @@ std::vector<TFensterArt> Fensterliste()
                  std::unique_ptr<TFertigDlg> Dlg;
              };
              auto t = std::make_shared<T>();
-             t->Dlg = std::make_unique<TFertigDlg>(&t->Besitzer.Fenster, Stil(font, paar));
+             t->Dlg = std::make_unique<TFertigDlg>(&t->Besitzer.Fenster, Stil(font, paar), FakeTimerMachen);
              t->Dlg->FertigS = false;
              t->Dlg->EndeS = true;
              t->Dlg->SoundS = false;
