@@ -22,6 +22,8 @@ using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 constexpr int Loud = 1000;
 const QString Satz = QStringLiteral("Der Hund bellt im Garten, und die Katze schläft auf dem warmen Sofa.");
+// About a quarter of a minute of speech: falling quiet within a few seconds of a stop proves the stop.
+const QString LangerSatz = Satz + u' ' + Satz + u' ' + Satz;
 
 bool SoundServerUp()
 {
@@ -75,14 +77,12 @@ TEST_F(SpeechLive, NativeStopCutsSpeechOff)
     ASSERT_TRUE(monitor.WaitQuiet(Loud)) << "the test sink never fell quiet";
     TSapi5_4 voice(LinuxSpeechPlatform().NativeVoice);
     ASSERT_TRUE(tw::test::waitUntil([&] { return voice.VoicesListed(); }, 30000)) << "espeak-ng never ready";
-    voice.Speak(Satz, SpfAsync);
-    tw::test::waitUntil([] { return false; }, 600);
-    EXPECT_GT(monitor.PeakSince(TClock::now() - 300ms), Loud) << "speaking before the stop";
+    const auto start = TClock::now();
+    voice.Speak(LangerSatz, SpfAsync);
+    ASSERT_TRUE(tw::test::waitUntil([&] { return monitor.PeakSince(start) > Loud; }, 10000)) << "never spoke";
     voice.Stop();
-    tw::test::waitUntil([] { return false; }, 150);
-    const auto after = TClock::now();
-    tw::test::waitUntil([] { return false; }, 700);
-    EXPECT_LT(monitor.PeakSince(after), Loud);
+    // A loaded machine may take a moment to drain what was already sent to the sound server.
+    EXPECT_TRUE(monitor.WaitQuiet(Loud, 700, 5000)) << "speech went on after the stop";
 }
 
 TEST_F(SpeechLive, ClassicVoicesComeFromTheSpeechService)
@@ -110,13 +110,12 @@ TEST_F(SpeechLive, ClassicVoicesComeFromTheSpeechService)
     EXPECT_GT(monitor.PeakSince(start), Loud);
 
     // Stop cuts a long sentence off.
-    voice.Speak(Satz, SpfAsync);
-    tw::test::waitUntil([] { return false; }, 800);
+    const auto langStart = TClock::now();
+    voice.Speak(LangerSatz, SpfAsync);
+    ASSERT_TRUE(tw::test::waitUntil([&] { return monitor.PeakSince(langStart) > Loud; }, 10000)) << "never spoke";
     voice.Stop();
-    tw::test::waitUntil([] { return false; }, 600); // the service's own module and buffers
-    const auto after = TClock::now();
-    tw::test::waitUntil([] { return false; }, 700);
-    EXPECT_LT(monitor.PeakSince(after), Loud);
+    // The service's own module and buffers drain first; the whole text would take many seconds.
+    EXPECT_TRUE(monitor.WaitQuiet(Loud, 700, 5000)) << "speech went on after the stop";
 }
 
 TEST_F(SpeechLive, FacadeSpeaksWithAStoredDescription)
