@@ -72,6 +72,8 @@ TWandlerForm::TWandlerForm(IAnsager &ansager, IDialoge &dialoge, IWindowSystem &
 
     auto *mitte = new QWidget(this);
     setCentralWidget(mitte);
+    // The menu bar grows with the font after the window's size is set: the controls follow the room left.
+    mitte->installEventFilter(this);
     Label1 = new QLabel(mitte);
     Label2 = new QLabel(mitte);
     RichEdit1 = new QPlainTextEdit(mitte);
@@ -434,6 +436,8 @@ void TWandlerForm::RichEditEnters(QPlainTextEdit *feld)
 
 bool TWandlerForm::eventFilter(QObject *obj, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && obj == centralWidget() && !IsClosing && isVisible() && !isMinimized())
+        SchalterEinrichten();
     if (event->type() == QEvent::FocusIn && (obj == RichEdit1 || obj == RichEdit2))
         RichEditEnters(static_cast<QPlainTextEdit *>(obj));
     else if (event->type() == QEvent::FocusOut && (obj == RichEdit1 || obj == RichEdit2))

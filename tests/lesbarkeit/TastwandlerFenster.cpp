@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,10 +83,12 @@ void InDerSchriftDesLernenden(const QWidget *fenster, const QFont &font)
 {
     const int soll = QFontInfo(font).pixelSize();
     EXPECT_EQ(QFontInfo(fenster->font()).pixelSize(), soll) << fenster->metaObject()->className();
-    for (const QWidget *w : fenster->findChildren<QWidget *>())
-        if (w->isVisibleTo(fenster) && !w->isWindow())
+    for (const QWidget *w : fenster->findChildren<QWidget *>()) {
+        if (w->isVisibleTo(fenster) && !w->isWindow()) {
             EXPECT_EQ(QFontInfo(w->font()).pixelSize(), soll)
                 << w->metaObject()->className() << ' ' << w->objectName().toStdString();
+        }
+    }
 }
 
 // A converter with its dialog shown beside it, not modal, as the table looks at it.
@@ -112,6 +115,17 @@ std::vector<TFensterArt> Fensterliste()
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &) -> QWidget * {
              auto t = std::make_shared<TWandler>(font);
              halter = t;
+             // The larger menu bar leaves less room: nothing may reach below the window's edge.
+             const TWandlerForm *form = t->Form.get();
+             const auto imFenster = [form](const QWidget *w) {
+                 return form->rect().contains(QRect(w->mapTo(form, QPoint(0, 0)), w->size()));
+             };
+             // (Layout requests are posted: the window places its menu bar and central part later.)
+             (void)QTest::qWaitFor([form] { return form->centralWidget()->y() >= form->menuBar()->sizeHint().height(); },
+                                   5000);
+             QCoreApplication::processEvents();
+             for (const QWidget *w : form->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                 EXPECT_TRUE(imFenster(w)) << w->metaObject()->className() << " reaches out of the window";
              return t->Form.get();
          },
          {}},
