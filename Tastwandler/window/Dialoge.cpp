@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLayout>
@@ -179,7 +180,12 @@ std::unique_ptr<QFileDialog> NeuerSpeichernDialog(QWidget *owner, const QString 
 
 std::unique_ptr<QFontDialog> NeuerSchriftDialog(QWidget *owner, const QFont &font)
 {
-    auto d = std::make_unique<QFontDialog>(font, owner);
+    // The dialog finds the style by its name; without one it may take the family's first style
+    // (for DejaVu Sans "Oblique"), and OK would give an italic font nobody chose.
+    QFont start = font;
+    if (start.styleName().isEmpty())
+        start.setStyleName(QFontInfo(font).styleName());
+    auto d = std::make_unique<QFontDialog>(start, owner);
     d->setOption(QFontDialog::DontUseNativeDialog);
     Gestalten(d.get(), owner);
     new TEinpasser(d.get());

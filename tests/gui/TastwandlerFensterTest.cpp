@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QTimer>
 #include <QLabel>
@@ -443,6 +444,22 @@ TEST_F(TastwandlerFenster, SchriftInfoUndKurztasten)
     EXPECT_EQ(Form.MenuDateiBeenden->shortcut(), QKeySequence("Alt+F4"));
     EXPECT_TRUE(Form.PuSpeichern->shortcut().isEmpty());
     EXPECT_EQ(Form.PopupMenu1->actions().size(), 7);
+}
+
+// Confirmed unchanged, the font dialog gives back the font it was opened with.
+TEST(TastwandlerSchrift, DialogBehaeltDenSchnitt)
+{
+    for (const char *familie : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}) {
+        QFont font{QString::fromLatin1(familie)};
+        font.setPointSize(20);
+        const auto d = NeuerSchriftDialog(nullptr, font);
+        d->show();
+        const QFont zurueck = d->currentFont();
+        EXPECT_EQ(zurueck.family(), font.family()) << familie;
+        EXPECT_FALSE(zurueck.italic()) << familie << ": " << zurueck.styleName().toStdString();
+        EXPECT_EQ(zurueck.weight(), QFont::Normal) << familie;
+        EXPECT_EQ(zurueck.pointSize(), 20) << familie;
+    }
 }
 
 TEST(TastwandlerInstanz, HandOffMessageBringsTheWindowToTheFront)
