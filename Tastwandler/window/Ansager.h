@@ -1,7 +1,7 @@
 #pragma once
 // What the converter window needs of the screen reader manager: speech and
 // braille output of a short text. The program hands in the real manager;
-// TStillerAnsager, the default, says nothing.
+// TStillerAnsager says nothing.
 #include <QString>
 
 class IAnsager

@@ -3,9 +3,14 @@
 // interface so that tests can answer them.
 #include <QFont>
 #include <QString>
+#include <memory>
 
 #include "KwTextFile.h"
 
+class QFileDialog;
+class QFontDialog;
+class QInputDialog;
+class QMessageBox;
 class QWidget;
 
 class IDialoge
@@ -29,6 +34,17 @@ public:
 };
 
 class ISoundOutput;
+
+// The dialogs TQtDialoge shows, built but not yet shown. Each takes the font and the colours of the
+// window of owner (the converter gives its window the font chosen for the fields), scales its
+// icons with that font and scrolls inside where its content is larger than the screen's work area.
+// The file dialogs are Qt's own, never the desktop's: only those take the learner's font and colours.
+std::unique_ptr<QFileDialog> NeuerOeffnenDialog(QWidget *owner);
+std::unique_ptr<QFileDialog> NeuerSpeichernDialog(QWidget *owner, const QString &titel);
+std::unique_ptr<QFontDialog> NeuerSchriftDialog(QWidget *owner, const QFont &font);
+std::unique_ptr<QInputDialog> NeueEingabe(QWidget *owner, const QString &titel, const QString &prompt);
+// Question (Ja, Nein), information (OK) or error (OK), by icon.
+std::unique_ptr<QMessageBox> NeueWandlerMeldung(QWidget *owner, int icon, const QString &titel, const QString &text);
 
 class TQtDialoge : public IDialoge
 {

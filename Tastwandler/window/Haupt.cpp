@@ -66,18 +66,14 @@ TRtfFont RtfSchrift(const QFont &f)
 
 } // namespace
 
-TForm1::TForm1(IAnsager *ansager, IDialoge *dialoge, QWidget *parent)
-    : QMainWindow(parent)
+TWandlerForm::TWandlerForm(IAnsager &ansager, IDialoge &dialoge, IWindowSystem &windows, QWidget *parent)
+    : QMainWindow(parent), Tolk(ansager), FDialoge(dialoge), FWindows(windows)
 {
-    if (!ansager)
-        FEigenerAnsager = std::make_unique<TStillerAnsager>();
-    if (!dialoge)
-        FEigeneDialoge = std::make_unique<TQtDialoge>();
-    Tolk = ansager ? ansager : FEigenerAnsager.get();
-    FDialoge = dialoge ? dialoge : FEigeneDialoge.get();
 
     auto *mitte = new QWidget(this);
     setCentralWidget(mitte);
+    // The menu bar grows with the font after the window's size is set: the controls follow the room left.
+    mitte->installEventFilter(this);
     Label1 = new QLabel(mitte);
     Label2 = new QLabel(mitte);
     RichEdit1 = new QPlainTextEdit(mitte);
@@ -102,9 +98,9 @@ TForm1::TForm1(IAnsager *ansager, IDialoge *dialoge, QWidget *parent)
         e->setContextMenuPolicy(Qt::CustomContextMenu);
         e->setToolTipDuration(3000);
         e->installEventFilter(this);
-        connect(e, &QPlainTextEdit::textChanged, this, &TForm1::UpdateMenus);
-        connect(e, &QPlainTextEdit::selectionChanged, this, &TForm1::UpdateMenus);
-        connect(e, &QPlainTextEdit::undoAvailable, this, &TForm1::UpdateMenus);
+        connect(e, &QPlainTextEdit::textChanged, this, &TWandlerForm::UpdateMenus);
+        connect(e, &QPlainTextEdit::selectionChanged, this, &TWandlerForm::UpdateMenus);
+        connect(e, &QPlainTextEdit::undoAvailable, this, &TWandlerForm::UpdateMenus);
         connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint &pos) {
             UpdateMenus();
             PopupMenu1->exec(e->viewport()->mapToGlobal(pos));
@@ -114,12 +110,13 @@ TForm1::TForm1(IAnsager *ansager, IDialoge *dialoge, QWidget *parent)
     setPalette(KwPalette(RichEdit1->palette().color(QPalette::Text), RichEdit1->palette().color(QPalette::Base)));
     setTabOrder(RichEdit1, Button1);
     setTabOrder(Button1, RichEdit2);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(qApp, &QApplication::focusChanged, this, &TForm1::UpdateMenus);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::UpdateMenus);
+    connect(Button1, &QPushButton::clicked, this, &TWandlerForm::Button1Click);
+    connect(qApp, &QApplication::focusChanged, this, &TWandlerForm::UpdateMenus);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TWandlerForm::UpdateMenus);
 
     MenusAnlegen();
     CaptionZuweisen();
+    SchriftUndFarbenZuweisen();
 
     // Wanted 1200 x 900, at least 1000 x 700, both limited to the work area.
     const QRect arbeit = screen()->availableGeometry();
@@ -130,7 +127,7 @@ TForm1::TForm1(IAnsager *ansager, IDialoge *dialoge, QWidget *parent)
     RichEdit1->setFocus();
 }
 
-TForm1::~TForm1()
+TWandlerForm::~TWandlerForm()
 {
     // The fields go in QWidget's destructor and still signal then (focus, text): not to this part.
     disconnect(qApp, nullptr, this, nullptr);
@@ -139,7 +136,7 @@ TForm1::~TForm1()
         e->disconnect(this);
 }
 
-void TForm1::CaptionZuweisen()
+void TWandlerForm::CaptionZuweisen()
 {
     setWindowTitle(Tastwandler_Titel);
     QGuiApplication::setApplicationDisplayName(Tastwandler_Titel);
@@ -159,7 +156,7 @@ void TForm1::CaptionZuweisen()
     RichEdit2->clear();
 }
 
-void TForm1::MenusAnlegen()
+void TWandlerForm::MenusAnlegen()
 {
     menuBar()->setAccessibleName(QStringLiteral("Menüleiste"));
     auto eintrag = [this](QMenu *menu, const QString &text, const QKeySequence &taste, auto slot) {
@@ -170,9 +167,9 @@ void TForm1::MenusAnlegen()
     };
     QMenu *datei = menuBar()->addMenu(QStringLiteral("&Datei"));
     MenuDateiOeffnen = eintrag(datei, QStringLiteral("Originaltext ö&ffnen..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                               &TForm1::MenuDateiOeffnenClick);
+                               &TWandlerForm::MenuDateiOeffnenClick);
     MenuDateiSpeichern = eintrag(datei, QStringLiteral("&Speichere Text unter..."),
-                                 QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::MenuDateiSpeichernClick);
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), &TWandlerForm::MenuDateiSpeichernClick);
     MenuDateiBeenden = eintrag(datei, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4), &QWidget::close);
 
     QMenu *bearbeiten = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
@@ -192,17 +189,17 @@ void TForm1::MenusAnlegen()
 
     QMenu *aktionen = menuBar()->addMenu(QStringLiteral("A&ktionen"));
     MenuAktUmwandeln = eintrag(aktionen, QStringLiteral("&Umwandeln..."), QKeySequence(Qt::CTRL | Qt::Key_U),
-                               &TForm1::Button1Click);
+                               &TWandlerForm::Button1Click);
     MenuAktZeilenwechsel = eintrag(aktionen, QStringLiteral("Zeilenumbrüche aus Originaltext entfernen..."),
-                                   QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::MenuAktZeilenwechselClick);
+                                   QKeySequence(Qt::CTRL | Qt::Key_E), &TWandlerForm::MenuAktZeilenwechselClick);
     QMenu *ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     MenuAnsichtSchriftart =
-        eintrag(ansicht, QStringLiteral("&Schriftart..."), QKeySequence(), &TForm1::MenuAnsichtSchriftartClick);
+        eintrag(ansicht, QStringLiteral("&Schriftart..."), QKeySequence(), &TWandlerForm::MenuAnsichtSchriftartClick);
     QMenu *hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
-    MenuHilfeInfo = eintrag(hilfe, QStringLiteral("Programm-&Info..."), QKeySequence(), &TForm1::MenuHilfeInfoClick);
+    MenuHilfeInfo = eintrag(hilfe, QStringLiteral("Programm-&Info..."), QKeySequence(), &TWandlerForm::MenuHilfeInfoClick);
     for (QMenu *m : {datei, bearbeiten, aktionen, ansicht, hilfe}) {
         m->setAccessibleName(OhneAmpersand(m->title()));
-        connect(m, &QMenu::aboutToShow, this, &TForm1::UpdateMenus);
+        connect(m, &QMenu::aboutToShow, this, &TWandlerForm::UpdateMenus);
     }
 
     PopupMenu1 = new QMenu(this);
@@ -219,16 +216,16 @@ void TForm1::MenusAnlegen()
     PuLoeschen = pu(MenuBearbeitenLoeschen);
     PuRueck = pu(MenuBearbeitenRueck);
     PuSpeichern = pu(MenuDateiSpeichern);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::UpdateMenus);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TWandlerForm::UpdateMenus);
 }
 
-QPlainTextEdit *TForm1::FokusFeld() const
+QPlainTextEdit *TWandlerForm::FokusFeld() const
 {
     QWidget *f = focusWidget();
     return (f == RichEdit1 || f == RichEdit2) ? static_cast<QPlainTextEdit *>(f) : nullptr;
 }
 
-void TForm1::UpdateMenus()
+void TWandlerForm::UpdateMenus()
 {
     if (IsClosing)
         return;
@@ -255,19 +252,19 @@ void TForm1::UpdateMenus()
         pu->setEnabled(zwilling->isEnabled());
 }
 
-void TForm1::Bearbeiten(void (QPlainTextEdit::*aktion)())
+void TWandlerForm::Bearbeiten(void (QPlainTextEdit::*aktion)())
 {
     if (QPlainTextEdit *feld = FokusFeld())
         (feld->*aktion)();
 }
 
-void TForm1::BearbeitenLoeschen()
+void TWandlerForm::BearbeitenLoeschen()
 {
     if (QPlainTextEdit *feld = FokusFeld())
         feld->textCursor().removeSelectedText();
 }
 
-QString TForm1::FeldText(const QPlainTextEdit *feld)
+QString TWandlerForm::FeldText(const QPlainTextEdit *feld)
 {
     // toPlainText() would turn no-break spaces into spaces and line separators into breaks.
     const QTextDocument *doc = feld->document();
@@ -288,7 +285,7 @@ QString TForm1::FeldText(const QPlainTextEdit *feld)
     return text;
 }
 
-void TForm1::FeldSetzen(QPlainTextEdit *feld, const QString &text)
+void TWandlerForm::FeldSetzen(QPlainTextEdit *feld, const QString &text)
 {
     feld->setPlainText(text.contains(QChar::ParagraphSeparator) ? QString() : text);
     if (!text.contains(QChar::ParagraphSeparator))
@@ -307,21 +304,21 @@ void TForm1::FeldSetzen(QPlainTextEdit *feld, const QString &text)
     doc->setUndoRedoEnabled(true);
 }
 
-void TForm1::Button1Click()
+void TWandlerForm::Button1Click()
 {
     const auto breite = ZeilenbreiteAuswerten(
-        FDialoge->Eingabe(this, QStringLiteral("Zeilenbreite eingeben"), QStringLiteral("Zeichen pro Zeile (5-999)")));
+        FDialoge.Eingabe(this, QStringLiteral("Zeilenbreite eingeben"), QStringLiteral("Zeichen pro Zeile (5-999)")));
     if (!breite) {
-        FDialoge->Piep();
+        FDialoge.Piep();
         return;
     }
     const QString titel =
-        SteuerzeichenTrimmen(FDialoge->Eingabe(this, QStringLiteral("Titel eingeben"), QStringLiteral("Titel")));
+        SteuerzeichenTrimmen(FDialoge.Eingabe(this, QStringLiteral("Titel eingeben"), QStringLiteral("Titel")));
     if (titel.isEmpty()) {
-        FDialoge->Piep();
+        FDialoge.Piep();
         return;
     }
-    const bool verdoppelnS = FDialoge->Frage(this, QStringLiteral("Sollen die Zeilen verdoppelt werden?"));
+    const bool verdoppelnS = FDialoge.Frage(this, QStringLiteral("Sollen die Zeilen verdoppelt werden?"));
     RichEdit2->clear();
     RichEdit2->setFocus();
     {
@@ -333,12 +330,12 @@ void TForm1::Button1Click()
         RichEdit2->setFont(FontDialog1);
         RichEdit2->moveCursor(QTextCursor::Start);
     }
-    FDialoge->Hinweisklang();
+    FDialoge.Hinweisklang();
 }
 
-void TForm1::MenuDateiOeffnenClick()
+void TWandlerForm::MenuDateiOeffnenClick()
 {
-    const QString datei = FDialoge->Oeffnen(this);
+    const QString datei = FDialoge.Oeffnen(this);
     if (datei.isEmpty())
         return;
     RichEdit1->setFocus();
@@ -346,7 +343,7 @@ void TForm1::MenuDateiOeffnenClick()
     try {
         text = LoadTextFromFile(datei);
     } catch (const ETextFileError &e) {
-        FDialoge->Fehler(this, e.message());
+        FDialoge.Fehler(this, e.message());
         return;
     }
     {
@@ -358,7 +355,7 @@ void TForm1::MenuDateiOeffnenClick()
     UpdateMenus();
 }
 
-void TForm1::MenuDateiSpeichernClick()
+void TWandlerForm::MenuDateiSpeichernClick()
 {
     QPlainTextEdit *feld = FokusFeld();
     if (!feld)
@@ -366,19 +363,19 @@ void TForm1::MenuDateiSpeichernClick()
     const QString titel = feld->property("Tag").toInt() == 1 ? QStringLiteral("Originaltext speichern unter")
                                                              : QStringLiteral("Konvertierten Text speichern unter");
     int eintrag = 1;
-    const QString datei = FDialoge->Speichern(this, titel, eintrag);
+    const QString datei = FDialoge.Speichern(this, titel, eintrag);
     if (datei.isEmpty())
         return;
     try {
         SaveTextToFile(datei, FeldText(feld), SpeichernTyp(eintrag), RtfSchrift(FontDialog1));
     } catch (const ETextFileError &e) {
-        FDialoge->Fehler(this, e.message());
+        FDialoge.Fehler(this, e.message());
     }
 }
 
-void TForm1::MenuAktZeilenwechselClick()
+void TWandlerForm::MenuAktZeilenwechselClick()
 {
-    if (!FDialoge->Frage(this,
+    if (!FDialoge.Frage(this,
                          QStringLiteral("Sollen alle Zeilenwechsel im Originaltext durch Leerzeichen ersetzt werden?")))
         return;
     TNeuzeichnenAus aus(RichEdit1);
@@ -387,20 +384,28 @@ void TForm1::MenuAktZeilenwechselClick()
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 
-void TForm1::MenuAnsichtSchriftartClick()
+void TWandlerForm::MenuAnsichtSchriftartClick()
 {
     QFont f = RichEdit1->font();
-    if (!FDialoge->Schrift(this, f))
+    if (!FDialoge.Schrift(this, f))
         return;
     FontDialog1 = f;
     RichEdit1->setFont(f);
     RichEdit2->setFont(f);
+    SchriftUndFarbenZuweisen();
     SchalterEinrichten();
 }
 
-void TForm1::MenuHilfeInfoClick()
+void TWandlerForm::SchriftUndFarbenZuweisen()
 {
-    FDialoge->Info(this, Tastwandler_Titel,
+    // The window's own font is the one its dialogs take; its menus are windows of their own.
+    setFont(FontDialog1);
+    MenuesZuweisen(this, FontDialog1, palette().color(QPalette::WindowText), palette().color(QPalette::Window));
+}
+
+void TWandlerForm::MenuHilfeInfoClick()
+{
+    FDialoge.Info(this, Tastwandler_Titel,
                    windowTitle() + QStringLiteral("\nZusatzprogramm für den Tastwerk.\n"
                                                   "Es werden Zeilen eines Textes beliebig verkürzt und verdoppelt.\n\n"
                                                   "Ein Werkzeug aus dem Tastwerk-Projekt.\n"
@@ -408,12 +413,12 @@ void TForm1::MenuHilfeInfoClick()
                                                   "Tastwerk-Installation entgegen."));
 }
 
-void TForm1::NachVorne()
+void TWandlerForm::NachVorne()
 {
-    BringProgramToFront(this, FWindows);
+    BringProgramToFront(this, &FWindows);
 }
 
-bool TForm1::event(QEvent *event)
+bool TWandlerForm::event(QEvent *event)
 {
     // A second start of the converter asks through the hand-off key to come to the front.
     if (event->type() == TProgramMessageEvent::EventType()) {
@@ -424,13 +429,15 @@ bool TForm1::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
-void TForm1::RichEditEnters(QPlainTextEdit *feld)
+void TWandlerForm::RichEditEnters(QPlainTextEdit *feld)
 {
-    Tolk->Output(OhneAmpersand((feld == RichEdit1 ? Label1 : Label2)->text()), false);
+    Tolk.Output(OhneAmpersand((feld == RichEdit1 ? Label1 : Label2)->text()), false);
 }
 
-bool TForm1::eventFilter(QObject *obj, QEvent *event)
+bool TWandlerForm::eventFilter(QObject *obj, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && obj == centralWidget() && !IsClosing && isVisible() && !isMinimized())
+        SchalterEinrichten();
     if (event->type() == QEvent::FocusIn && (obj == RichEdit1 || obj == RichEdit2))
         RichEditEnters(static_cast<QPlainTextEdit *>(obj));
     else if (event->type() == QEvent::FocusOut && (obj == RichEdit1 || obj == RichEdit2))
@@ -449,7 +456,7 @@ bool TForm1::eventFilter(QObject *obj, QEvent *event)
     return QMainWindow::eventFilter(obj, event);
 }
 
-void TForm1::SchalterEinrichten()
+void TWandlerForm::SchalterEinrichten()
 {
     const QWidget *mitte = centralWidget();
     const int w = mitte->width(), h = mitte->height();
@@ -482,7 +489,7 @@ void TForm1::SchalterEinrichten()
     Button1->setGeometry((w - knopfBreite) / 2, RichEdit1->geometry().bottom() + 1 + 10, knopfBreite, knopfHoehe);
 }
 
-void TForm1::FensterEinrichten()
+void TWandlerForm::FensterEinrichten()
 {
     const QRect arbeit = screen()->availableGeometry();
     if (isMaximized())
@@ -492,7 +499,7 @@ void TForm1::FensterEinrichten()
              arbeit.top() + (arbeit.height() - frameGeometry().height()) / 2);
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void TWandlerForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (FGezeigtS)
@@ -501,19 +508,20 @@ void TForm1::showEvent(QShowEvent *event)
     SchalterEinrichten();
     FensterEinrichten();
     FontDialog1 = RichEdit1->font();
+    SchriftUndFarbenZuweisen();
     RichEdit1->document()->clearUndoRedoStacks();
     RichEdit2->document()->clearUndoRedoStacks();
     UpdateMenus();
 }
 
-void TForm1::resizeEvent(QResizeEvent *event)
+void TWandlerForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     if (!IsClosing && isVisible() && !isMinimized())
         SchalterEinrichten();
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void TWandlerForm::closeEvent(QCloseEvent *event)
 {
     // The clipboard stays available after the end: Qt hands it to the desktop's
     // clipboard manager when the application quits.

@@ -3,7 +3,6 @@
 // right, the convert button below, everything reachable by menu and keyboard.
 #include <QFont>
 #include <QMainWindow>
-#include <memory>
 
 #include "Ansager.h"
 #include "Dialoge.h"
@@ -18,12 +17,14 @@ extern const QString Tastwandler_Titel;
 
 class IWindowSystem;
 
-class TForm1 : public QMainWindow
+class TWandlerForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm1(IAnsager *ansager = nullptr, IDialoge *dialoge = nullptr, QWidget *parent = nullptr);
-    ~TForm1() override;
+    // The screen reader's voice, the modal dialogs and the window system (which brings the windows
+    // to the front on a hand-off, see KwForeground.h) outlive the window.
+    TWandlerForm(IAnsager &ansager, IDialoge &dialoge, IWindowSystem &windows, QWidget *parent = nullptr);
+    ~TWandlerForm() override;
 
     void Button1Click();
     void MenuDateiOeffnenClick();
@@ -34,8 +35,6 @@ public:
     void UpdateMenus();
     // Brings the window to the front (hand-off from a second start).
     void NachVorne();
-    // Brings the windows to the front through the window system as well (see KwForeground.h).
-    void SetWindowSystem(IWindowSystem *windows) { FWindows = windows; }
 
     QLabel *Label1, *Label2;
     QPlainTextEdit *RichEdit1, *RichEdit2;
@@ -65,17 +64,16 @@ private:
     void CaptionZuweisen();
     void MenusAnlegen();
     void SchalterEinrichten();
+    void SchriftUndFarbenZuweisen();
     void FensterEinrichten();
     void RichEditEnters(QPlainTextEdit *feld);
     QPlainTextEdit *FokusFeld() const;
     void Bearbeiten(void (QPlainTextEdit::*aktion)());
     void BearbeitenLoeschen();
 
-    std::unique_ptr<IAnsager> FEigenerAnsager;
-    std::unique_ptr<IDialoge> FEigeneDialoge;
-    IAnsager *Tolk;
-    IDialoge *FDialoge;
-    IWindowSystem *FWindows = nullptr;
+    IAnsager &Tolk;
+    IDialoge &FDialoge;
+    IWindowSystem &FWindows;
     bool IsClosing = false;
     bool FGezeigtS = false;
 };

@@ -43,8 +43,7 @@ int main(int argc, char **argv)
     tolk.Load();
     TTolkAnsager ansager(tolk);
     TQtDialoge dialoge(&sound);
-    TForm1 form(&ansager, &dialoge);
-    form.SetWindowSystem(&windows);
+    TWandlerForm form(ansager, dialoge, windows);
     instance.PublishTitle(form.windowTitle());
     form.show();
     int result;

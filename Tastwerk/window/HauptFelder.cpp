@@ -82,6 +82,7 @@ void TForm1::SchriftartZuweisen()
     Lbl1Datentitel->setFont(titel);
     Lbl1Datentitel->setPalette(pal);
     Lbl1Datentitel->setAutoFillBackground(true);
+    MenuesZuweisen(this, f, Schriftfarbe(), Hintergrundfarbe());
     SchalterEinrichten();
 }
 

@@ -1,9 +1,12 @@
 #include "KwStil.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
@@ -122,6 +125,135 @@ void Anzeiger(QPainter *p, const QStyleOption *option, bool rund)
     p->restore();
 }
 
+// A palette in which text and background change places, for what is drawn on a selected entry.
+QPalette Vertauscht(const QPalette &p)
+{
+    QPalette v = p;
+    for (auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor hinten = p.color(gruppe, QPalette::Highlight), vorn = p.color(gruppe, QPalette::HighlightedText);
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            v.setColor(gruppe, role, hinten);
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            v.setColor(gruppe, role, vorn);
+    }
+    return v;
+}
+
+// The columns of a menu entry: check indicator, text, shortcut, submenu arrow.
+struct TMenuSpalten
+{
+    int Rand;     // left and right of the entry, between text and shortcut; half of it above and below
+    int Anzeiger; // the check column with its gap, 0 in a menu without checkable entries
+    int Pfeil;    // the submenu arrow's column
+};
+
+TMenuSpalten MenuSpalten(const QStyleOptionMenuItem *m)
+{
+    const int h = m->fontMetrics.height();
+    const int rand = std::max(6, h / 3);
+    return {rand, m->menuHasCheckableItems ? h * 3 / 4 + rand : 0, std::max(12, h * 2 / 3)};
+}
+
+// What the menu keeps free on the right of every entry for the shortcuts (it adds that to the
+// widest entry itself). Also the shortcuts of a context menu, which may hide them: too wide is safe.
+int Kurztastenbreite(const QWidget *menu)
+{
+    int breite = 0;
+    if (!menu)
+        return breite;
+    const QFontMetrics fm = menu->fontMetrics();
+    for (const QAction *a : menu->actions()) {
+        const QString text = a->text();
+        const qsizetype tab = text.indexOf(u'\t');
+        if (tab >= 0)
+            breite = std::max(breite, fm.horizontalAdvance(text.mid(tab + 1)));
+        else if (!a->shortcut().isEmpty())
+            breite = std::max(breite, fm.horizontalAdvance(a->shortcut().toString(QKeySequence::NativeText)));
+    }
+    return breite;
+}
+
+int MnemonicFlag(const QStyle *stil, const QStyleOption *option, const QWidget *widget)
+{
+    return stil->styleHint(QStyle::SH_UnderlineShortcut, option, widget) ? Qt::TextShowMnemonic
+                                                                          : Qt::TextHideMnemonic;
+}
+
+void MenueintragZeichnen(const QStyle *stil, const QStyleOptionMenuItem *m, QPainter *p, const QWidget *widget)
+{
+    const int h = m->fontMetrics.height();
+    const TMenuSpalten sp = MenuSpalten(m);
+    p->save();
+    if (m->menuItemType == QStyleOptionMenuItem::Separator) {
+        p->fillRect(m->rect, Farbe(m, QPalette::Window));
+        const int b = Strichbreite(h);
+        p->fillRect(QRect(m->rect.left() + sp.Rand, m->rect.center().y() - b / 2, m->rect.width() - 2 * sp.Rand, b),
+                    Farbe(m, QPalette::WindowText));
+        p->restore();
+        return;
+    }
+    // The entry under the keyboard shows the pair swapped, as a selected row does.
+    QStyleOptionMenuItem o(*m);
+    if (m->state & QStyle::State_Selected)
+        o.palette = Vertauscht(m->palette);
+    const QColor schrift = Farbe(&o, QPalette::Text);
+    p->fillRect(o.rect, Farbe(&o, QPalette::Window));
+    if (!Aktiv(&o))
+        Rahmen(p, o.rect.adjusted(1, 1, -1, -1), Linie(&o, QPalette::Text, Strichbreite(h)));
+    const QRect innen = o.rect.adjusted(sp.Rand, sp.Rand / 2, -sp.Rand, -sp.Rand / 2);
+    if (o.menuHasCheckableItems && o.checkType != QStyleOptionMenuItem::NotCheckable) {
+        QStyleOption a(o);
+        const int s = h * 3 / 4;
+        a.rect = QRect(innen.left(), innen.top() + (h - s) / 2, s, s);
+        a.state = (o.state & QStyle::State_Enabled) | (o.checked ? QStyle::State_On : QStyle::State_Off);
+        Anzeiger(p, &a, o.checkType == QStyleOptionMenuItem::Exclusive);
+    }
+    const QStringList teile = o.text.split(u'\t');
+    const int kurz = teile.size() > 1 ? o.reservedShortcutWidth : 0;
+    const QRect textRaum = innen.adjusted(sp.Anzeiger, 0, -sp.Pfeil - (kurz > 0 ? kurz + sp.Rand : 0), 0);
+    const int mnemonic = MnemonicFlag(stil, &o, widget);
+    p->setPen(schrift);
+    p->setFont(o.font);
+    p->drawText(textRaum, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | mnemonic, teile.first());
+    if (kurz > 0)
+        p->drawText(QRect(textRaum.right() + 1 + sp.Rand, innen.top(), kurz, h), Qt::AlignRight | Qt::AlignTop,
+                    teile.at(1));
+    if (o.menuItemType == QStyleOptionMenuItem::SubMenu) {
+        QStyleOption pfeil(o);
+        pfeil.rect = QRect(innen.right() + 1 - sp.Pfeil, innen.top(), sp.Pfeil, h);
+        Pfeil(p, &pfeil, QStyle::PE_IndicatorArrowRight);
+    }
+    p->restore();
+}
+
+QSize Menueintragsgroesse(const QStyleOptionMenuItem *m, const QSize &text, const QWidget *widget)
+{
+    const int h = m->fontMetrics.height();
+    const TMenuSpalten sp = MenuSpalten(m);
+    if (m->menuItemType == QStyleOptionMenuItem::Separator)
+        return {2 * sp.Rand, std::max(Strichbreite(h) * 3, sp.Rand)};
+    const QStringList teile = m->text.split(u'\t');
+    const int rahmen = 2 * sp.Rand + sp.Anzeiger + sp.Pfeil + (teile.size() > 1 ? sp.Rand : 0);
+    int textBreite = text.width();
+    int hoehe = h;
+    if (widget && widget->screen()) {
+        // Wider than the screen the entry's text wraps; the menu adds the shortcut column itself.
+        const QStyle *stil = widget->style();
+        const int menuRand = 2 * (stil->pixelMetric(QStyle::PM_MenuPanelWidth, m, widget) +
+                                  stil->pixelMetric(QStyle::PM_MenuHMargin, m, widget));
+        const int erlaubt = widget->screen()->availableGeometry().width() - menuRand - Kurztastenbreite(widget) -
+                            rahmen - 2 * sp.Rand;
+        if (textBreite > erlaubt && erlaubt > 0) {
+            textBreite = erlaubt;
+            hoehe = m->fontMetrics
+                        .boundingRect(QRect(0, 0, erlaubt, 100000), Qt::AlignLeft | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                                      teile.first())
+                        .height();
+        }
+    }
+    return {textBreite + rahmen, std::max(hoehe, text.height()) + 2 * (sp.Rand / 2)};
+}
+
 double Leuchtdichte(const QColor &c)
 {
     const auto kanal = [](double v) {
@@ -157,6 +289,8 @@ int TKwStil::pixelMetric(PixelMetric metric, const QStyleOption *option, const Q
         return std::max(basis, 2);
     case PM_ScrollBarExtent:
         return std::max(basis, Zeilenhoehe(option, widget) / 2);
+    case PM_MenuPanelWidth:
+        return std::max(basis, 2);
     default:
         return basis;
     }
@@ -198,6 +332,14 @@ void TKwStil::drawPrimitive(PrimitiveElement element, const QStyleOption *option
         return;
     }
     case PE_FrameDefaultButton:
+        return;
+    case PE_PanelMenu:
+    case PE_PanelMenuBar:
+        painter->fillRect(option->rect, Farbe(option, QPalette::Window));
+        return;
+    case PE_FrameMenu:
+        Rahmen(painter, option->rect, QPen(Farbe(option, QPalette::WindowText),
+                                           proxy()->pixelMetric(PM_MenuPanelWidth, option, widget)));
         return;
     case PE_FrameFocusRect: {
         // Dotted in the colour of the text it surrounds (inverted on a selected row).
@@ -245,9 +387,36 @@ void TKwStil::drawControl(ControlElement element, const QStyleOption *option, QP
     case CE_HeaderEmptyArea:
         painter->fillRect(option->rect, Farbe(option, QPalette::Button));
         return;
+    case CE_MenuItem:
+        if (const auto *m = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            MenueintragZeichnen(proxy(), m, painter, widget);
+            return;
+        }
+        break;
+    case CE_MenuBarItem:
+        if (const auto *m = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            QStyleOptionMenuItem o(*m);
+            if ((m->state & (State_Selected | State_Sunken)) && Aktiv(m))
+                o.palette = Vertauscht(m->palette);
+            painter->save();
+            painter->fillRect(o.rect, Farbe(&o, QPalette::Window));
+            if (!Aktiv(&o))
+                Rahmen(painter, o.rect.adjusted(1, 1, -1, -1),
+                       Linie(&o, QPalette::WindowText, Strichbreite(o.fontMetrics.height())));
+            painter->setPen(Farbe(&o, QPalette::WindowText));
+            painter->drawText(o.rect, Qt::AlignCenter | Qt::TextSingleLine | MnemonicFlag(proxy(), &o, widget), o.text);
+            painter->restore();
+            return;
+        }
+        break;
+    case CE_MenuBarEmptyArea:
+    case CE_MenuEmptyArea:
+        painter->fillRect(option->rect, Farbe(option, QPalette::Window));
+        return;
     default:
-        QProxyStyle::drawControl(element, option, painter, widget);
+        break;
     }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 void TKwStil::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
@@ -270,11 +439,22 @@ void TKwStil::drawComplexControl(ComplexControl control, const QStyleOptionCompl
         return;
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control == CC_ToolButton && !Aktiv(option)) {
+        // A flat tool button draws no frame of its own: the broken one tells its state, not the icon alone.
+        painter->save();
+        Rahmen(painter, option->rect, Linie(option, QPalette::ButtonText, Strichbreite(Zeilenhoehe(option, widget))));
+        painter->restore();
+    }
 }
 
 QRect TKwStil::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
                               const QWidget *widget) const
 {
+    if (control == CC_GroupBox && sub == SC_GroupBoxLabel) {
+        // Room for the glyphs' overhang at both ends of the title, which the text width leaves out.
+        const int k = Zeilenhoehe(option, widget) / 8 + 2;
+        return QProxyStyle::subControlRect(control, option, sub, widget).adjusted(0, 0, 2 * k, 0);
+    }
     if (control == CC_ComboBox && (sub == SC_ComboBoxArrow || sub == SC_ComboBoxEditField)) {
         const QRect r = option->rect;
         const int b = Strichbreite(Zeilenhoehe(option, widget));
@@ -284,6 +464,38 @@ QRect TKwStil::subControlRect(ComplexControl control, const QStyleOptionComplex 
         return r.adjusted(b + 4, b, -b - pfeil - 2, -b);
     }
     return QProxyStyle::subControlRect(control, option, sub, widget);
+}
+
+QSize TKwStil::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                const QWidget *widget) const
+{
+    if (type == CT_MenuItem)
+        if (const auto *m = qstyleoption_cast<const QStyleOptionMenuItem *>(option))
+            return Menueintragsgroesse(m, size, widget);
+    QSize groesse = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_ComboBox) {
+        // The arrow grows with the font (see subControlRect): the text keeps its room beside it.
+        const int b = Strichbreite(Zeilenhoehe(option, widget));
+        groesse.rwidth() += std::max(20, groesse.height() - 2 * b) + 2 * b + 6 - 20;
+    }
+    return groesse;
+}
+
+void MenuesZuweisen(QWidget *fenster, const QFont &font, const QColor &text, const QColor &hintergrund)
+{
+    QFont f = font;
+    f.setUnderline(false); // the mnemonic's line must stay distinguishable
+    f.setStrikeOut(false);
+    const QPalette pal = KwPalette(text, hintergrund);
+    QList<QWidget *> menues;
+    for (QMenuBar *b : fenster->findChildren<QMenuBar *>())
+        menues << b;
+    for (QMenu *m : fenster->findChildren<QMenu *>())
+        menues << m;
+    for (QWidget *w : menues) {
+        w->setFont(f);
+        w->setPalette(pal);
+    }
 }
 
 QStyle *KwStil()

@@ -1,4 +1,5 @@
 // The converter window, offscreen, with scripted dialogs.
+#include "FakeWindowSystem.h"
 #include "KwRegistry.h"
 #include "KwTextFile.h"
 #include "Haupt.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QTimer>
 #include <QLabel>
@@ -94,7 +96,8 @@ protected:
 
     TFakeDialoge Dialoge;
     TFakeAnsager Ansager;
-    TForm1 Form{&Ansager, &Dialoge};
+    TFakeWindowSystem Windows;
+    TWandlerForm Form{Ansager, Dialoge, Windows};
 };
 
 TEST_F(TastwandlerFenster, VerfuegbarkeitBeimStart)
@@ -164,7 +167,7 @@ TEST_F(TastwandlerFenster, UmwandelnDialog)
         Dialoge.Eingaben = f.eingaben;
         Dialoge.Antworten = {f.doppeltS};
         Form.Button1Click();
-        EXPECT_EQ(TForm1::FeldText(Form.RichEdit2), f.ergebnis ? QString::fromUtf8(f.ergebnis) : "alt")
+        EXPECT_EQ(TWandlerForm::FeldText(Form.RichEdit2), f.ergebnis ? QString::fromUtf8(f.ergebnis) : "alt")
             << f.eingaben.join('|').toStdString();
         EXPECT_EQ(Dialoge.Pieps, f.pieps);
         EXPECT_EQ(Dialoge.Klaenge, f.klaenge);
@@ -185,7 +188,7 @@ TEST_F(TastwandlerFenster, OeffnenErsetztSonderzeichen)
     QTemporaryDir dir;
     Dialoge.OeffnenDatei = tw::test::writeFile(dir, "zitat.txt", QStringLiteral("„Zitat“ … ”Ende”\r\n").toUtf8());
     Form.MenuDateiOeffnenClick();
-    EXPECT_EQ(TForm1::FeldText(Form.RichEdit1), QStringLiteral("\"Zitat\" ... ”Ende”\r\n"));
+    EXPECT_EQ(TWandlerForm::FeldText(Form.RichEdit1), QStringLiteral("\"Zitat\" ... ”Ende”\r\n"));
     EXPECT_EQ(Form.focusWidget(), Form.RichEdit1);
     EXPECT_EQ(Form.RichEdit1->textCursor().position(), 0);
     EXPECT_TRUE(Form.Button1->isEnabled());
@@ -193,7 +196,7 @@ TEST_F(TastwandlerFenster, OeffnenErsetztSonderzeichen)
     Dialoge.OeffnenDatei = dir.filePath("fehlt.txt");
     Form.MenuDateiOeffnenClick();
     EXPECT_EQ(Dialoge.Fehlermeldungen, QStringList{"Die Datei gibt es nicht."});
-    EXPECT_EQ(TForm1::FeldText(Form.RichEdit1), QStringLiteral("\"Zitat\" ... ”Ende”\r\n"));
+    EXPECT_EQ(TWandlerForm::FeldText(Form.RichEdit1), QStringLiteral("\"Zitat\" ... ”Ende”\r\n"));
 }
 
 TEST_F(TastwandlerFenster, SpeichernInVierArten)
@@ -237,12 +240,12 @@ TEST_F(TastwandlerFenster, FelderBehaltenJedesZeichen)
     Dialoge.OeffnenDatei = tw::test::writeFile(dir, "quelle.txt", text.toUtf8());
     Form.MenuDateiOeffnenClick();
     const QString gelesen = QStringLiteral(u"ab\u00A0cd ef\r\ngh\u2028ij\u2029kl\r\n\"x\"");
-    EXPECT_EQ(TForm1::FeldText(Form.RichEdit1), gelesen);
+    EXPECT_EQ(TWandlerForm::FeldText(Form.RichEdit1), gelesen);
 
     Dialoge.Eingaben = {"5", "T"};
     Dialoge.Antworten = {false};
     Form.Button1Click();
-    EXPECT_EQ(TForm1::FeldText(Form.RichEdit2),
+    EXPECT_EQ(TWandlerForm::FeldText(Form.RichEdit2),
               QStringLiteral(u"T\r\nab\u00A0cd\r\nef\r\ngh\u2028ij\r\n\u2029kl\r\n\"x\"\r\n"));
 
     Fokus(Form.RichEdit1);
@@ -256,7 +259,7 @@ TEST_F(TastwandlerFenster, FelderBehaltenJedesZeichen)
     QTest::keyClicks(Form.RichEdit1, "ab");
     QTest::keyClick(Form.RichEdit1, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(Form.RichEdit1, "cd");
-    EXPECT_EQ(TForm1::FeldText(Form.RichEdit1), QStringLiteral("ab\r\ncd"));
+    EXPECT_EQ(TWandlerForm::FeldText(Form.RichEdit1), QStringLiteral("ab\r\ncd"));
 
 }
 
@@ -355,7 +358,8 @@ TEST(TastwandlerSpeichern, DialogWaehltArtUndEndung)
             return TQtDialoge().Speichern(owner, titel, eintrag);
         }
     } dialoge;
-    TForm1 form(&ansager, &dialoge);
+    TFakeWindowSystem windows;
+    TWandlerForm form(ansager, dialoge, windows);
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -400,7 +404,7 @@ TEST_F(TastwandlerFenster, ZeilenumbruecheEntfernen)
         Form.RichEdit1->setPlainText(QString::fromUtf8(f.vorher));
         Dialoge.Antworten = {f.jaS};
         Form.MenuAktZeilenwechselClick();
-        EXPECT_EQ(TForm1::FeldText(Form.RichEdit1), QString::fromUtf8(f.nachher));
+        EXPECT_EQ(TWandlerForm::FeldText(Form.RichEdit1), QString::fromUtf8(f.nachher));
     }
     EXPECT_EQ(Dialoge.Fragen.value(0),
               "Sollen alle Zeilenwechsel im Originaltext durch Leerzeichen ersetzt werden?");
@@ -442,10 +446,28 @@ TEST_F(TastwandlerFenster, SchriftInfoUndKurztasten)
     EXPECT_EQ(Form.PopupMenu1->actions().size(), 7);
 }
 
+// Confirmed unchanged, the font dialog gives back the font it was opened with.
+TEST(TastwandlerSchrift, DialogBehaeltDenSchnitt)
+{
+    for (const char *familie : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}) {
+        QFont font{QString::fromLatin1(familie)};
+        font.setPointSize(20);
+        const auto d = NeuerSchriftDialog(nullptr, font);
+        d->show();
+        const QFont zurueck = d->currentFont();
+        EXPECT_EQ(zurueck.family(), font.family()) << familie;
+        EXPECT_FALSE(zurueck.italic()) << familie << ": " << zurueck.styleName().toStdString();
+        EXPECT_EQ(zurueck.weight(), QFont::Normal) << familie;
+        EXPECT_EQ(zurueck.pointSize(), 20) << familie;
+    }
+}
+
 TEST(TastwandlerInstanz, HandOffMessageBringsTheWindowToTheFront)
 {
     TFakeDialoge dialoge;
-    TForm1 form(nullptr, &dialoge);
+    TStillerAnsager ansager;
+    TFakeWindowSystem windows;
+    TWandlerForm form(ansager, dialoge, windows);
     form.show();
     form.showMinimized();
     TProgramMessageEvent message(WM_PROGRAM_SETFOCUS);
@@ -475,9 +497,7 @@ TEST(TastwandlerInstanz, ZweitesProgrammEndetSofort)
                 return true;
         return false;
     };
-    for (int i = 0; i < 200 && !veroeffentlicht(); ++i)
-        QTest::qWait(50);
-    ASSERT_TRUE(veroeffentlicht());
+    ASSERT_TRUE(QTest::qWaitFor(veroeffentlicht, 10000));
     // Stopped, the first cannot take the command, so it can be seen in the key.
     ::kill(pid_t(erste.processId()), SIGSTOP);
     zweite.start(tw::test::binDir() + "/Tastwandler");
@@ -486,9 +506,8 @@ TEST(TastwandlerInstanz, ZweitesProgrammEndetSofort)
     const QString schluessel = konfig.filePath("Tastwerk/Tastwandler.reg");
     EXPECT_TRUE(tw::test::readFile(schluessel).contains("\"ProgramSetFocus\"=\"1\""));
     ::kill(pid_t(erste.processId()), SIGCONT);
-    for (int i = 0; i < 100 && QFile::exists(schluessel); ++i)
-        QTest::qWait(50);
-    EXPECT_FALSE(QFile::exists(schluessel)) << "the running converter took the command";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(schluessel); }, 10000))
+        << "the running converter took the command";
     EXPECT_EQ(erste.state(), QProcess::Running);
     erste.kill();
     erste.waitForFinished();

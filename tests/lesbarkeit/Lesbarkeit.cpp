@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,8 +75,34 @@ QRect InFenster(const QWidget *w, const QWidget *fenster, const QRect &r)
     return QRect(w->mapTo(fenster, r.topLeft()), r.size());
 }
 
+// A menu entry's text, wrapped as far as its entry is wide once its shortcut has its room.
+QString OhneKurztaste(const QAction *a)
+{
+    return a->text().section(u'\t', 0, 0);
+}
+
+void MenuSammeln(QMenu *menu, std::vector<TText> &texte)
+{
+    const QFontMetrics fm(menu->font());
+    for (QAction *a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator())
+            continue;
+        // Qt keeps a menu on the screen by cutting its right side off, entries and all.
+        const QRect eintrag = menu->actionGeometry(a) & menu->rect();
+        const QString kurz = a->shortcut().toString(QKeySequence::NativeText);
+        const int rechts = kurz.isEmpty() ? 0 : fm.horizontalAdvance(kurz) + fm.height();
+        const QRect text = fm.boundingRect(eintrag.adjusted(0, 0, -rechts, 0),
+                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                                           OhneKurztaste(a));
+        texte.push_back({QStringLiteral("QMenu \"") + OhneKurztaste(a) + u'"', text, eintrag,
+                         eintrag & menu->rect(), a->isEnabled()});
+    }
+}
+
 void Sammeln(QWidget *fenster, std::vector<TText> &texte)
 {
+    if (auto *menu = qobject_cast<QMenu *>(fenster))
+        MenuSammeln(menu, texte);
     for (QWidget *w : fenster->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(fenster) || w->isWindow() || w->width() <= 0 || w->height() <= 0)
             continue;
@@ -104,6 +132,20 @@ void Sammeln(QWidget *fenster, std::vector<TText> &texte)
                 qobject_cast<QCheckBox *>(w) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
             neu(b->text(), fm.boundingRect(inhalt, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, b->text()),
                 b->rect());
+        } else if (auto *leiste = qobject_cast<QMenuBar *>(w)) {
+            for (QAction *a : leiste->actions()) {
+                const QRect eintrag = leiste->actionGeometry(a);
+                if (!a->isVisible())
+                    continue;
+                if (eintrag.isEmpty() || !leiste->rect().contains(eintrag)) {
+                    // Moved out to the bar's overflow button: not where the learner looks for it.
+                    texte.push_back({Name(w) + QStringLiteral(" \"") + a->text() + QStringLiteral("\" verdrängt"),
+                                     QRect(0, 0, 1, 1), QRect(), QRect(), true});
+                    continue;
+                }
+                neu(a->text(), fm.boundingRect(eintrag, Qt::AlignCenter | Qt::TextShowMnemonic, a->text()), eintrag,
+                    eintrag);
+            }
         } else if (auto *b = qobject_cast<QPushButton *>(w)) {
             neu(b->text(), fm.boundingRect(b->rect(), Qt::AlignCenter | Qt::TextShowMnemonic, b->text()), b->rect());
         } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
@@ -328,6 +370,29 @@ void FensterPruefen(QWidget *fenster, const TFarbpaar &paar, const QString &bild
     }
 
     // A disabled control looks different in its shapes, not only in its colour.
+    const auto verschieden = [&](const QImage &an, const QImage &aus) {
+        const std::vector<bool> formAn = Formen(an, paar.Hintergrund), formAus = Formen(aus, paar.Hintergrund);
+        int anders = 0;
+        for (std::size_t i = 0; i < formAn.size() && i < formAus.size(); ++i)
+            anders += formAn[i] != formAus[i];
+        return anders;
+    };
+    if (auto *menu = qobject_cast<QMenu *>(fenster))
+        for (QAction *a : menu->actions()) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            const QRect eintrag = menu->actionGeometry(a);
+            const bool vorher = a->isEnabled();
+            a->setEnabled(true);
+            const QImage an = menu->grab(eintrag).toImage().convertToFormat(QImage::Format_RGB32);
+            a->setEnabled(false);
+            const QImage aus = menu->grab(eintrag).toImage().convertToFormat(QImage::Format_RGB32);
+            a->setEnabled(vorher);
+            const int anders = verschieden(an, aus);
+            EXPECT_GE(anders, menu->fontMetrics().height())
+                << "QMenu \"" << OhneKurztaste(a).toStdString() << "\": enabled and disabled differ in " << anders
+                << " pixels only";
+        }
     for (QWidget *w : fenster->findChildren<QWidget *>()) {
         // (Inside a disabled parent a control cannot be enabled on its own.)
         if (!w->isVisibleTo(fenster) || !Bedienelement(w) || !w->parentWidget()->isEnabled() ||
@@ -339,10 +404,7 @@ void FensterPruefen(QWidget *fenster, const TFarbpaar &paar, const QString &bild
         w->setEnabled(false);
         const QImage aus = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
         w->setEnabled(vorher);
-        const std::vector<bool> formAn = Formen(an, paar.Hintergrund), formAus = Formen(aus, paar.Hintergrund);
-        int anders = 0;
-        for (std::size_t i = 0; i < formAn.size() && i < formAus.size(); ++i)
-            anders += formAn[i] != formAus[i];
+        const int anders = verschieden(an, aus);
         // At least a line of the height of a letter, as a broken frame or a hollow arrow gives.
         EXPECT_GE(anders, w->fontMetrics().height())
             << Name(w).toStdString() << ": enabled and disabled differ in " << anders << " pixels only";

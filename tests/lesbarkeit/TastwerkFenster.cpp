@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -299,5 +300,20 @@ std::vector<TFensterArt> Fensterliste()
              return Fortschritt(halter, font, paar, 1);
          },
          {}},
+        // The file menu: shortcuts, a submenu, a check mark, a separator.
+        {"Dateimenue", false,
+         [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
+             auto t = std::make_shared<TTrainer>();
+             Faerben(t->Form.get(), font, paar);
+             QMenu *menu = t->Form->MenuDatei;
+             menu->popup(t->Form->mapToGlobal(QPoint(0, 0)));
+             if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+                 return nullptr;
+             menu->setActiveAction(t->Form->MenuDateiOptionen);
+             return Halten(halter, t, menu);
+         },
+         [](QWidget *fenster, const QFont &font, const TFarbpaar &paar) {
+             Faerben(static_cast<TForm1 *>(fenster->parentWidget()->window()), font, paar);
+         }},
     };
 }
