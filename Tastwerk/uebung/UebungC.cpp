@@ -350,8 +350,14 @@ TUebung UebungMachen(const QString &ATasten, const QList<QStringList> &AWortlist
         QString satz = wort();
         if (satz.isEmpty())
             break;
+        QStringList drin = {satz};
         for (int teil = 0; teil < 2; ++teil) {
-            const QString w = wort();
+            QString w = wort();
+            for (int k = 0; k < 5 && drin.contains(w); ++k)
+                w = wort();
+            if (drin.contains(w))
+                break;
+            drin << w;
             const QString dazu = bindewoerter.at(qsizetype(z.Unter(quint32(bindewoerter.size())))) + u' ' + w;
             if (teil > 0 && satz.size() + 1 + dazu.size() > ZeilenLaenge)
                 break;

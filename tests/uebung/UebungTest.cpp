@@ -76,11 +76,14 @@ void PruefeUebung(const TUebung &u, const QString &tasten, int zeilen, const QSe
     for (int i = u.Tastenzeilen + u.Wortzeilen; i < zeilen; ++i) {
         const QStringList teile = u.Zeilen[i].split(u' ');
         ASSERT_EQ(teile.size() % 2, 1) << u.Zeilen[i].toStdString();
+        QSet<QString> imSatz;
         for (qsizetype k = 0; k < teile.size(); ++k) {
             if (k % 2 == 1) {
                 EXPECT_TRUE(Bindewoerter.contains(teile[k])) << u.Zeilen[i].toStdString();
             } else {
                 EXPECT_TRUE(HatTaste(teile[k], tasten)) << teile[k].toStdString();
+                EXPECT_FALSE(imSatz.contains(teile[k])) << u.Zeilen[i].toStdString();
+                imSatz.insert(teile[k]);
             }
         }
     }
@@ -150,6 +153,16 @@ TEST(Uebung, TheSameRequestGivesTheSameDrillAnotherSeedAnotherOne)
     // The number of lines is held to what a beginner's drill needs.
     EXPECT_EQ(UebungMachen(QStringLiteral("e"), listen, 3).Zeilen.size(), UebungMinZeilen);
     EXPECT_EQ(UebungMachen(QStringLiteral("e"), listen, 99).Zeilen.size(), UebungMaxZeilen);
+}
+
+TEST(Uebung, AFewWordsAreReusedInPhrasesButNeverTwiceInOne)
+{
+    const QStringList wenige = {QStringLiteral("Esel"), QStringLiteral("Reh"), QStringLiteral("Meer"),
+                                QStringLiteral("Hund")};
+    const TUebung u = UebungMachen(QStringLiteral("e"), {wenige}, 14);
+    PruefeUebung(u, QStringLiteral("e"), 14, QSet<QString>(wenige.cbegin(), wenige.cend()));
+    EXPECT_EQ(u.Wortzeilen, 1);
+    EXPECT_GE(u.Satzzeilen, 1);
 }
 
 TEST(Uebung, WithoutWordsTheKeysFillTheDrill)
