@@ -111,7 +111,7 @@ const bool registered = CliRegistry::Add({
         "Paket wngerman), wo sie installiert ist.\n"
         "Dieselben Angaben ergeben immer dieselbe Datei. \"-\" als AUSGABE schreibt die Datei\n"
         "auf die Standardausgabe.\n\n"
-        "  --tasten ZEICHEN   die Tasten, zusammen geschrieben, z. B. \"erß\" (höchstens 10;\n"
+        "  --tasten ZEICHEN   die Tasten, zusammen geschrieben, etwa \"erß\" (höchstens 10;\n"
         "                     Leerzeichen zählen nicht)\n"
         "  --zeilen N         Zahl der Übungszeilen (12-20, sonst 16)\n"
         "  --woerter LISTE    nur die Wörter dieser Liste nehmen (ein Wort pro Zeile)\n"
