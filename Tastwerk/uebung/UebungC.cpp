@@ -263,7 +263,7 @@ QStringList Grundformen(const QStringList &AWoerter)
     };
     QStringList r;
     for (const QString &w : AWoerter)
-        if (!gebeugt(w))
+        if (WortTauglich(w) && !gebeugt(w))
             r << w;
     return r;
 }

@@ -22,13 +22,14 @@ QList<QStringList> WortlistenLaden(const QString &AProgrammOrdner);
 // One word a line; '#' starts a comment line. Raises ETextFileError when the file cannot be read.
 QStringList WoerterLaden(const QString &ADatei);
 
-// A full-form list such as the system's holds every inflected form ("Hauses", "spießt"): keeps
-// the words that are not another word of the list with an inflection ending added.
-QStringList Grundformen(const QStringList &AWoerter);
-
 // Whether a word suits a beginner: 3 to 9 letters of the German alphabet, lower case except
 // perhaps the first (no abbreviations, no names in capitals, no hyphens or apostrophes).
 bool WortTauglich(QStringView AWort);
+
+// A full-form list such as the system's holds every inflected form ("Hauses", "spießt"): keeps
+// the words fit for a beginner that are not another word of the list with an inflection ending
+// added.
+QStringList Grundformen(const QStringList &AWoerter);
 
 // The keys as typed by a teacher or taken from the statistics: blanks dropped, each key once, in
 // the order given. Returns the German reason when they cannot be drilled, else empty.

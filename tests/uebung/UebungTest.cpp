@@ -188,7 +188,8 @@ TEST(Uebung, BeginnerWordsAndBaseForms)
 
     const QStringList liste = {QStringLiteral("Haus"),    QStringLiteral("Hauses"), QStringLiteral("spießen"),
                                QStringLiteral("spießt"),  QStringLiteral("lieb"),   QStringLiteral("liebste"),
-                               QStringLiteral("Hase"),    QStringLiteral("Esel"),   QStringLiteral("Eseln")};
+                               QStringLiteral("Hase"),    QStringLiteral("Esel"),   QStringLiteral("Eseln"),
+                               QStringLiteral("Fußballfeld")};
     EXPECT_EQ(Grundformen(liste), (QStringList{QStringLiteral("Haus"), QStringLiteral("spießen"), QStringLiteral("lieb"),
                                                QStringLiteral("Hase"), QStringLiteral("Esel")}));
 }
