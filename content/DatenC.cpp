@@ -203,6 +203,11 @@ TKatRec ReadKatFile(const QString &AFilename, TPfad *AOrdner)
 void TKat::Load(const QString &ADirectory, const QString &AWildcards)
 {
     Clear();
+    Hinzuladen(ADirectory, AWildcards);
+}
+
+void TKat::Hinzuladen(const QString &ADirectory, const QString &AWildcards)
+{
     const QString dir = WithDelimiter(ADirectory);
     if (ADirectory.isEmpty() || !QFileInfo(dir).isDir() || AWildcards.isEmpty())
         return;
@@ -215,6 +220,11 @@ void TKat::Load(const QString &ADirectory, const QString &AWildcards)
             // An unreadable area file is left out.
         }
     }
+}
+
+QString EigeneTrainingstexteOrdner(const QString &AAppDatenOrdner)
+{
+    return AAppDatenOrdner.isEmpty() ? QString() : WithDelimiter(AAppDatenOrdner) + QStringLiteral("Trainingstexte/");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -57,6 +57,8 @@ public:
 
     // AWildcards is one pattern, e.g. "*.kat".
     void Load(const QString &ADirectory, const QString &AWildcards);
+    // Adds the areas of a further folder (the learner's own) to those already listed.
+    void Hinzuladen(const QString &ADirectory, const QString &AWildcards);
 };
 
 class TDaten : public TTitelListe<TDatenRec>
@@ -81,6 +83,10 @@ public:
 TKatRec ReadKatFile(const QString &AFilename, TPfad *AOrdner = nullptr);
 // An area file needs two lines; a larger one is refused (ETextFileError) unread.
 constexpr qint64 MaxBereichsdateiBytes = 64 * 1024;
+
+// Where the learner's own areas live: "Trainingstexte/" in the user's data folder (the folder
+// of the remembered positions, with a trailing '/'); empty when that folder is unknown.
+QString EigeneTrainingstexteOrdner(const QString &AAppDatenOrdner);
 
 // Lower case in the user's locale, then ä → ae, ö → oe, ü → ue, ß → ss.
 QString MakeSortKey(const QString &ATitel);

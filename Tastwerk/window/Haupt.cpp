@@ -197,9 +197,11 @@ void TForm1::LoadKatThread()
     // The flag is set before the thread exists, so its end is never missed.
     FKatLaedtS = true;
     const QString ordner = ProgrammOrdner() + QStringLiteral("Trainingstexte/");
-    FLoadKatThread.reset(QThread::create([this, ordner] {
+    const QString eigene = EigeneTrainingstexteOrdner(FDienste.AppDatenOrdner);
+    FLoadKatThread.reset(QThread::create([this, ordner, eigene] {
         try {
             Kategorie.Load(ordner, QStringLiteral("*.kat"));
+            Kategorie.Hinzuladen(eigene, QStringLiteral("*.kat"));
             RememberFiles.Load();
         } catch (...) {
         }

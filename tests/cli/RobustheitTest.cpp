@@ -87,6 +87,7 @@ TEST(CliRobustheit, VolleStandardausgabe)
         {"datei", "--json", datei},
         {"inhalt", dir.path()},
         {"umwandeln", "--breite", "20", "--titel", "T", datei, "-"},
+        {"uebung", "--tasten", "e", "-"},
         {"--help"},
     };
     for (const QStringList &args : faelle) {
@@ -122,6 +123,7 @@ TEST(CliRobustheit, EingabeKeineLesbareDatei)
             {"sprechen", "--datei", a.datei},
             {"buchstabieren", "--datei", a.datei},
             {"umwandeln", "--breite", "20", "--titel", "T", a.datei, dir.filePath("aus.txt")},
+            {"uebung", "--tasten", "e", "--woerter", a.datei, dir.filePath("aus.txt")},
         };
         for (const QStringList &args : befehle) {
             const TLauf l = Starten(args);
