@@ -4,9 +4,11 @@
 #include "FakeShell.h"
 #include "FakeSound.h"
 #include "FakeVoices.h"
+#include "fake/FakeSprachPlattform.h"
 #include "FakeScreenReaders.h"
 #include "FakeWindowSystem.h"
 #include "Haupt.h"
+#include "fake/FakeFensterDialoge.h"
 #include "KwShell.h"
 #include "RegistryLadenSpeichern.h"
 #include "MemoFeld.h"
@@ -54,55 +56,6 @@
 
 namespace {
 
-struct TFakeFensterDialoge : IFensterDialoge
-{
-    QList<TModalResult> Antworten; // answers to the questions in turn; mrNo when used up
-    QList<int> Listen;             // choices of the list dialog in turn; -1 when used up
-    QStringList Fragen, Infos, Listentitel;
-    QList<TFertigDlgAngaben> Fertig;
-    TModalResult FertigAntwort = mrCancel;
-
-    TModalResult FrageJaNein(const QString &text) override
-    {
-        Fragen << text;
-        return Antworten.isEmpty() ? mrNo : Antworten.takeFirst();
-    }
-    TModalResult FrageJaNeinAbbrechen(const QString &text) override { return FrageJaNein(text); }
-    void Information(const QString &text) override { Infos << text; }
-    TModalResult FertigDialog(const TFertigDlgAngaben &angaben) override
-    {
-        Fertig << angaben;
-        return FertigAntwort;
-    }
-    int ListeWaehlen(const QString &caption, const QString &, int) override
-    {
-        Listentitel << caption;
-        return Listen.isEmpty() ? -1 : Listen.takeFirst();
-    }
-    // The options dialog: scripted when OptionenSkript is set, else the real one.
-    std::function<bool(const TEinstellungen &, TEinstellungen &)> OptionenSkript;
-    std::unique_ptr<IFensterDialoge> Echt;
-    bool Optionen(const TEinstellungen &aktuell, TEinstellungen &neu) override
-    {
-        return OptionenSkript ? OptionenSkript(aktuell, neu) : Echt->Optionen(aktuell, neu);
-    }
-    QStringList InfoTexte;
-    void Info(const QString &text) override { InfoTexte << text; }
-    // The font dialog: the look it was opened with; closed with OK (and SchriftNeu) when SchriftOkS.
-    QList<TAnzeigeStil> SchriftAufrufe;
-    bool SchriftTolkS = false;
-    bool SchriftOkS = false;
-    TAnzeigeStil SchriftNeu;
-    bool Schrifteinstellungen(const TAnzeigeStil &aktuell, TTolkSRD *tolk, TAnzeigeStil &neu) override
-    {
-        SchriftAufrufe << aktuell;
-        SchriftTolkS = tolk != nullptr;
-        if (SchriftOkS)
-            neu = SchriftNeu;
-        return SchriftOkS;
-    }
-};
-
 // The German names of keys come from Qt's translation, as in the program.
 void DeutschLaden()
 {
@@ -128,8 +81,9 @@ protected:
     TFakeSoundOutput Sound;
     TFakeKeyState Keys;
     TFakeClock Clock;
-    TFakeVoiceState Stimmen;
-    TSpeechPlatform Platform;
+    TFakeSprachPlattform Sprache;
+    TFakeVoiceState &Stimmen = Sprache.Stimmen;
+    TSpeechPlatform &Platform = Sprache.Platform;
     TFakeFensterDialoge Dialoge;
     QString ProgrammDatei;
     TTrainerOrdner Ordner;
@@ -156,8 +110,6 @@ protected:
         QDir(Dir.path()).mkpath(QStringLiteral("prog/Trainingstexte/Leer"));
         Shell.Folders[CSIDL_APPDATA] = Dir.filePath(QStringLiteral("appdata")) + u'/';
         Shell.Folders[CSIDL_PERSONAL] = Dir.filePath(QStringLiteral("docs")) + u'/';
-        Stimmen.Voices = {{"v-anna", "Anna"}};
-        Platform.AutomationVoice = FakeAutomationVoiceFactory(Stimmen);
         Ordner = OrdnerBerechnen(Shell, programm);
     }
 
@@ -456,7 +408,7 @@ TEST_F(TastwerkFenster, TastenkuerzelSpringenUndEinfuegenPiept)
     EXPECT_FALSE(Form->PuZurueck->isEnabled());
     // Back on the first line: going back is refused by the enabling rule.
     Strg(Qt::Key_Left);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Form->Lauf().AktivNr(), 0);
 }
 
@@ -626,7 +578,7 @@ TEST_F(TastwerkFenster, SprechenNachDerZeileUndAufAnfrage)
     Einst().Sapi = sapiBedarf;
     Form->Lauf().SetAktivNr(0);
     Stimmen.Log.clear();
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer1SprechenTextT->isActive(); }, 3000));
     EXPECT_FALSE(Stimmen.Log.join(u'|').contains(QStringLiteral("speak")));
     Form->MenuSpracheClick();
     EXPECT_TRUE(Form->MenuSpracheTextBuchstabieren->isEnabled());
@@ -688,7 +640,8 @@ TEST_F(TastwerkFenster, StatusfelderTeilenDieBreite)
 {
     Starten();
     Form->resize(1000, 700);
-    QTest::qWait(20);
+    // The fields are placed when the window gets its resize event.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->StatusFeld[3]->geometry().right() + 1 == 1000; }, 3000));
     ASSERT_EQ(Form->width(), 1000);
     EXPECT_EQ(Form->StatusFeld[0]->width(), 150);
     EXPECT_EQ(Form->StatusFeld[1]->width(), 140);
