@@ -26,45 +26,24 @@ bool BoolOr(const IRegistryKey &key, const QString &name, bool fallback)
     return v ? *v != 0 : fallback;
 }
 
-// Window limits first, then the work area, which the window's minimum never exceeds.
-int Limit(int value, int minimum, int maximum, int workArea)
+void Laden(IRegistryKey &key, TTrainerEinstellungen &r)
 {
-    value = std::max(value, minimum);
-    if (maximum > 0)
-        value = std::min(value, maximum);
-    if (workArea > 0)
-        value = std::min(value, std::max(workArea, minimum));
-    return value;
-}
-
-void Laden(IRegistryKey &key, IRegistryFenster &f)
-{
-    TWindowState state = f.WindowState();
+    const TFensterGrenzen &g = r.Grenzen;
     if (const std::optional<qint32> v = ReadInt(key, QStringLiteral("WindowState")))
-        state = *v == 0 ? wsNormal : wsMaximized;
+        r.WindowState = *v == 0 ? wsNormal : wsMaximized;
     const std::optional<qint32> height = ReadInt(key, QStringLiteral("Height"));
     if (height && *height > 100)
-        f.SetHeight(Limit(*height, f.MinHeight(), f.MaxHeight(), f.WorkAreaHeight()));
+        r.Height = FensterMassBegrenzen(*height, g.MinHeight, g.MaxHeight, g.WorkAreaHeight);
     const std::optional<qint32> width = ReadInt(key, QStringLiteral("Width"));
     if (width && *width > 100)
-        f.SetWidth(Limit(*width, f.MinWidth(), f.MaxWidth(), f.WorkAreaWidth()));
-    f.SetWindowState(state);
+        r.Width = FensterMassBegrenzen(*width, g.MinWidth, g.MaxWidth, g.WorkAreaWidth);
 
-    const int kat = f.KategorieFindFilename(key.ReadString(QStringLiteral("KategorieFilename")).value_or(QString()));
-    f.SetKategorieAktivNr(kat);
-    if (kat >= 0) {
-        f.SetKategorieTitel(f.KategorieItemTitel(kat));
-        f.DatenLoad(f.KategorieItemPath(kat), QStringLiteral("*.txt *.rtf"));
-        const int datei = f.DatenFindFilename(key.ReadString(QStringLiteral("DatenFilename")).value_or(QString()));
-        f.SetDatenAktivNr(datei);
-        if (datei >= 0)
-            f.SetDatenTitel(f.DatenItemTitel(datei));
-    }
+    r.KategorieFilename = key.ReadString(QStringLiteral("KategorieFilename")).value_or(QString());
+    r.DatenFilename = key.ReadString(QStringLiteral("DatenFilename")).value_or(QString());
 
+    TEinstellungen &e = r.Einst;
     const std::optional<qint32> modus = ReadInt(key, QStringLiteral("Modus"));
-    f.SetModus(modus == mNachtippen || modus == mUeberschreiben ? TModus(*modus) : mUeberschreiben);
-
-    TEinstellungen &e = f.Einstellungen();
+    e.Modus = modus == mNachtippen || modus == mUeberschreiben ? TModus(*modus) : mUeberschreiben;
     e.TextVerschwindenS = BoolOr(key, QStringLiteral("TextVerschwinden"), false);
     const std::optional<QString> sounds = key.ReadString(QStringLiteral("Sounds"));
     for (int i = 0; i < SoundCount; ++i)
@@ -83,7 +62,8 @@ void Laden(IRegistryKey &key, IRegistryFenster &f)
     e.VoiceRate = std::clamp(IntOr(key, QStringLiteral("VoiceRate"), -1), MinVoiceRate, MaxVoiceRate);
     e.VoiceVolume = std::clamp(IntOr(key, QStringLiteral("VoiceVolume"), 100), MinVoiceVolume, MaxVoiceVolume);
 
-    TTrainingFont font;
+    TTrainingFont &font = r.Font;
+    font = TTrainingFont();
     font.Name = key.ReadString(QStringLiteral("FontName")).value_or(QString());
     if (font.Name.isEmpty())
         font.Name = QStringLiteral("Arial");
@@ -94,7 +74,6 @@ void Laden(IRegistryKey &key, IRegistryFenster &f)
         font.CharSet = 0;
     const std::optional<quint32> style = key.ReadDWord(QStringLiteral("FontStyle"));
     font.SetStyleBits(style && *style != 0xFFFFFFFFu ? *style : 0);
-    f.SetTrainingFont(font);
 
     int n = IntOr(key, QStringLiteral("HintColor"), 1);
     if (n == 12)
@@ -103,37 +82,30 @@ void Laden(IRegistryKey &key, IRegistryFenster &f)
         n = 17;
     if (n < 0 || n > 18)
         n = 1;
-    f.SetHintergrundNr(n);
+    r.HintergrundNr = n;
 }
 
-void Speichern(IRegistryKey &key, IRegistryFenster &f)
+void Speichern(IRegistryKey &key, const TTrainerEinstellungen &r)
 {
-    const TWindowState current = f.WindowState();
-    int width = f.Width();
-    int height = f.Height();
-    int normalWidth = 0, normalHeight = 0;
-    if (current != wsNormal && f.NormalSize(normalWidth, normalHeight)) {
-        width = normalWidth;
-        height = normalHeight;
-    }
-    width = Limit(width, f.MinWidth(), f.MaxWidth(), f.WorkAreaWidth());
-    height = Limit(height, f.MinHeight(), f.MaxHeight(), f.WorkAreaHeight());
+    const TFensterGrenzen &g = r.Grenzen;
+    const int width = FensterMassBegrenzen(r.Width.value_or(0), g.MinWidth, g.MaxWidth, g.WorkAreaWidth);
+    const int height = FensterMassBegrenzen(r.Height.value_or(0), g.MinHeight, g.MaxHeight, g.WorkAreaHeight);
 
-    const TEinstellungen &e = f.Einstellungen();
+    const TEinstellungen &e = r.Einst;
     QString sounds;
     for (bool on : e.SoundsArr)
         sounds += on ? u'1' : u'0';
-    const TTrainingFont font = f.TrainingFont();
+    const TTrainingFont &font = r.Font;
     // One atomic write for the whole save.
     TRegistryUpdate update(key);
     const auto dw = [&](const char *name, qint64 v) { key.WriteDWord(QLatin1String(name), quint32(v)); };
     const auto str = [&](const char *name, const QString &v) { key.WriteString(QLatin1String(name), v); };
 
-    dw("WindowState", current == wsMaximized ? 2 : 0);
+    dw("WindowState", r.WindowState == wsMaximized ? 2 : 0);
     dw("Height", height);
     dw("Width", width);
-    str("KategorieFilename", f.KategorieAktivNr() >= 0 ? f.KategorieItemFilename(f.KategorieAktivNr()) : QString());
-    str("DatenFilename", f.DatenAktivNr() >= 0 ? f.DatenItemFilename(f.DatenAktivNr()) : QString());
+    str("KategorieFilename", r.KategorieFilename);
+    str("DatenFilename", r.DatenFilename);
     dw("Modus", e.Modus);
     dw("TextVerschwinden", e.TextVerschwindenS);
     dw("SoundsWiedergeben", e.SoundsWiedergebenS);
@@ -147,7 +119,7 @@ void Speichern(IRegistryKey &key, IRegistryFenster &f)
     str("Stimme", e.Stimme);
     dw("VoiceRate", std::clamp(e.VoiceRate, MinVoiceRate, MaxVoiceRate));
     dw("VoiceVolume", std::clamp(e.VoiceVolume, MinVoiceVolume, MaxVoiceVolume));
-    dw("HintColor", f.HintergrundNr());
+    dw("HintColor", r.HintergrundNr);
     str("FontName", font.Name);
     dw("FontSize", std::clamp(font.Size, MinFontSize, MaxFontSize));
     dw("FontColor", font.Color);
@@ -159,15 +131,29 @@ void Speichern(IRegistryKey &key, IRegistryFenster &f)
 
 } // namespace
 
-void RegistryLadenSpeichern(IRegistry &registry, IRegistryFenster &fenster, bool LadenS)
+int FensterMassBegrenzen(int value, int minimum, int maximum, int workArea)
+{
+    value = std::max(value, minimum);
+    if (maximum > 0)
+        value = std::min(value, maximum);
+    if (workArea > 0)
+        value = std::min(value, std::max(workArea, minimum));
+    return value;
+}
+
+bool TTrainerEinstellungen::Laden(IRegistry &registry)
 {
     const std::unique_ptr<IRegistryKey> key = registry.OpenKey(RegistrySettingsKey, true);
     if (!key)
-        return;
-    if (LadenS) {
-        Laden(*key, fenster);
-        fenster.SetStimme();
-    } else {
-        Speichern(*key, fenster);
-    }
+        return false;
+    TTrainerEinstellungen neu = *this;
+    ::Laden(*key, neu);
+    *this = std::move(neu);
+    return true;
+}
+
+void TTrainerEinstellungen::Speichern(IRegistry &registry) const
+{
+    if (const std::unique_ptr<IRegistryKey> key = registry.OpenKey(RegistrySettingsKey, true))
+        ::Speichern(*key, *this);
 }

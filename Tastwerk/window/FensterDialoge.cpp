@@ -4,43 +4,40 @@
 #include "KatDlgC.h"
 #include "KwBackFontDlg.h"
 #include "KwDialogBasis.h"
+#include "OptionenDlgC.h"
 
 #include <QMessageBox>
 
-TQtDialoge::TQtDialoge(QWidget *owner, std::function<TAnzeigeStil()> stil,
-                       std::function<void(const QString &)> playSound, QString soundsOrdner)
-    : FOwner(owner), FStil(std::move(stil)), FPlaySound(std::move(playSound)), FSoundsOrdner(std::move(soundsOrdner))
-{
-}
+TQtDialoge::TQtDialoge(TAngaben angaben) : FAngaben(std::move(angaben)) {}
 
 TModalResult TQtDialoge::FrageJaNein(const QString &text)
 {
-    const auto r = Meldung(FOwner, QMessageBox::Question, QStringLiteral("Bestätigen"), text,
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, FStil());
+    const auto r = Meldung(FAngaben.Owner, QMessageBox::Question, QStringLiteral("Bestätigen"), text,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, FAngaben.Stil());
     return r == QMessageBox::Yes ? mrYes : mrNo;
 }
 
 TModalResult TQtDialoge::FrageJaNeinAbbrechen(const QString &text)
 {
-    const auto r = Meldung(FOwner, QMessageBox::Question, QStringLiteral("Bestätigen"), text,
-                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, FStil());
+    const auto r = Meldung(FAngaben.Owner, QMessageBox::Question, QStringLiteral("Bestätigen"), text,
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, FAngaben.Stil());
     return r == QMessageBox::Yes ? mrYes : r == QMessageBox::No ? mrNo : mrCancel;
 }
 
 void TQtDialoge::Information(const QString &text)
 {
-    Meldung(FOwner, QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
-            QMessageBox::Ok, FStil());
+    Meldung(FAngaben.Owner, QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
+            QMessageBox::Ok, FAngaben.Stil());
 }
 
 TModalResult TQtDialoge::FertigDialog(const TFertigDlgAngaben &angaben)
 {
-    TFertigDlg dlg(FOwner, FStil());
+    TFertigDlg dlg(FAngaben.Owner, FAngaben.Stil());
     dlg.SoundS = angaben.SoundS;
     dlg.FertigS = angaben.FertigS;
     dlg.EndeS = angaben.EndeS;
-    dlg.SoundsOrdner = FSoundsOrdner;
-    dlg.PlaySound = FPlaySound;
+    dlg.SoundsOrdner = FAngaben.SoundsOrdner;
+    dlg.PlaySound = FAngaben.PlaySound;
     dlg.SetText(angaben.Text);
     const int r = dlg.exec();
     return r == QDialog::Accepted ? mrOk : r == TFertigDlg::Retry ? mrRetry : mrCancel;
@@ -48,7 +45,7 @@ TModalResult TQtDialoge::FertigDialog(const TFertigDlgAngaben &angaben)
 
 int TQtDialoge::ListeWaehlen(const QString &caption, const QString &titelText, int index)
 {
-    TKatDlg dlg(FOwner, FStil());
+    TKatDlg dlg(FAngaben.Owner, FAngaben.Stil());
     dlg.setWindowTitle(caption);
     dlg.SetTitel(titelText);
     dlg.SetItemIndex(index);
@@ -57,11 +54,27 @@ int TQtDialoge::ListeWaehlen(const QString &caption, const QString &titelText, i
 
 bool TQtDialoge::Schrifteinstellungen(const TAnzeigeStil &aktuell, TTolkSRD *tolk, TAnzeigeStil &neu)
 {
-    TBackFontDlg dlg(FOwner, aktuell.Background, aktuell.Font, aktuell.FontColor, tolk);
+    TBackFontDlg dlg(FAngaben.Owner, aktuell.Background, aktuell.Font, aktuell.FontColor, tolk);
     dlg.FrageJaNein = [this](const QString &text) { return FrageJaNein(text) == mrYes; };
     if (dlg.exec() != QDialog::Accepted)
         return false;
     dlg.GetNewFont(neu.Font, neu.FontColor);
     neu.Background = dlg.NewBackColor();
     return true;
+}
+
+bool TQtDialoge::Optionen(const TEinstellungen &aktuell, TEinstellungen &neu)
+{
+    TOptionenDlg dlg(FAngaben.Owner, FAngaben.AppTolk, FAngaben.SpeechPlatform, FAngaben.Stil());
+    dlg.SetEinstellungen(aktuell);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    neu = dlg.GetEinstellungen();
+    return true;
+}
+
+void TQtDialoge::Info(const QString &text)
+{
+    Meldung(FAngaben.Owner, QMessageBox::Information, QStringLiteral("Info"), text, QMessageBox::Ok, QMessageBox::Ok,
+            FAngaben.Stil());
 }

@@ -7,14 +7,8 @@
 #include "KwHintergrund.h"
 #include "KwRegistry.h"
 #include "KwShell.h"
-#include "KwSound.h"
-#include "KwSpeech.h"
 #include "KwUpdaterC.h"
 #include "MemoFeld.h"
-#include "TastaturErkundenC.h"
-#include "TolkSRD.h"
-#include "TonAusgabe.h"
-#include "VorlageC.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,30 +19,7 @@
 #include <QStatusBar>
 #include <QThread>
 
-void OrdnerBerechnen(TFensterDienste &d, const QString &programmDatei)
-{
-    const QFileInfo info(programmDatei);
-    d.ProgrammDatei = programmDatei;
-    d.ProgrammOrdner = info.absolutePath() + u'/';
-    const QString name = info.completeBaseName();
-    const QString app = GetSpecialFolderPath(d.Shell, CSIDL_APPDATA);
-    const QString doc = GetSpecialFolderPath(d.Shell, CSIDL_PERSONAL);
-    d.AppDatenOrdner = app.isEmpty() ? QString() : app + name + u'/';
-    d.ProtokollOrdner = doc.isEmpty() ? QString() : doc + name + u'/';
-}
-
-namespace {
-
-// A folder we made is removed again when nothing was written into it.
-void OrdnerEntfernenWennLeer(const QString &ordner)
-{
-    if (!ordner.isEmpty())
-        QDir().rmdir(ordner);
-}
-
-} // namespace
-
-TForm1::TForm1(TFensterDienste &dienste) : FDienste(dienste)
+TForm1::TForm1(TTrainer &trainer, IFensterDialoge *dialoge) : FTrainer(trainer), FDialoge(dialoge)
 {
     setWindowTitle(QString::fromUtf16(ProgrammTitel));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -91,70 +62,51 @@ TForm1::TForm1(TFensterDienste &dienste) : FDienste(dienste)
     FHintergrund->SetHintergrundNr(1);
 
     // Timers: Timer0Start 5 ms after the first showing, Timer1Status every 250 ms.
-    Timer0Start = new QTimer(this);
-    Timer0Start->setSingleShot(true);
-    Timer0Start->setInterval(5);
-    Timer1Status = new QTimer(this);
-    Timer1Status->setSingleShot(true);
-    Timer1Status->setInterval(250);
+    Timer0Start = new TFeldTimer(5, this);
+    Timer1Status = new TFeldTimer(250, this);
     Timer1LosT = new TFeldTimer(10, this);
     Timer1SprechenTextT = new TFeldTimer(400, this);
     connect(Timer1Status, &QTimer::timeout, this, &TForm1::Timer1StatusTimer);
-    connect(Timer1SprechenTextT, &QTimer::timeout, this, &TForm1::Timer1SprechenTextTimer);
+    connect(Timer1SprechenTextT, &QTimer::timeout, this, [this] { FTrainer.Timer1SprechenTextTimer(); });
     connect(Timer0Start, &QTimer::timeout, this, [this] {
         Timer0Start->stop();
-        if (!StartUpdater())
+        MenuHilfeClick();
+        if (FTrainer.StartUpdater(windowTitle()))
+            close();
+        else
             StartFragen();
     });
 
-    // Sound, speech and the screen reader.
-    FPlayer = FDienste.NeuerPlayer();
-    FSound = std::make_unique<TKwSound>(FDienste.Sound, *FPlayer, FDienste.Keys, SoundsOrdner());
-    FSound->SetEinstellungen(&Einst);
-    FSound->ProcessMessages = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); };
-    FAppTolk = std::make_unique<TTolkSRD>(FDienste.SpeechPlatform);
-    FAppTolk->Load();
-    FSpeech = std::make_unique<TSpeech>(false, FDienste.SpeechPlatform);
-    FTon = std::make_unique<TTonAusgabe>(*FSound, *FSpeech, *FAppTolk);
-
-    FVorlage = std::make_unique<TVorlage>(ProgrammOrdner());
-    Daten.Mp3Ordner = ProgrammOrdner() + QStringLiteral("Mp3Texte/");
-    RememberFiles.SetFilename(FDienste.AppDatenOrdner.isEmpty()
-                                  ? QString()
-                                  : FDienste.AppDatenOrdner + QStringLiteral("RememberFiles.txt"));
-    EinstellungenVorgaben(Einst);
-
-    if (!FDienste.Dialoge) {
-        auto *qt = new TQtDialoge(
-            this, [this] { return Stil(); },
-            [this](const QString &file) {
-                if (!FFertigPlayer)
-                    FFertigPlayer = FDienste.NeuerPlayer();
-                FFertigPlayer->SetFileName(file);
-                if (FFertigPlayer->Open()) {
-                    FFertigPlayer->SetWait(false);
-                    FFertigPlayer->Play();
-                }
-            },
-            SoundsOrdner());
+    if (!FDialoge) {
+        auto *qt = new TQtDialoge({.Owner = this,
+                                   .Stil = [this] { return Stil(); },
+                                   .PlaySound =
+                                       [this](const QString &file) {
+                                           if (!FFertigPlayer)
+                                               FFertigPlayer = FTrainer.Dienste().NeuerPlayer();
+                                           FFertigPlayer->SetFileName(file);
+                                           if (FFertigPlayer->Open()) {
+                                               FFertigPlayer->SetWait(false);
+                                               FFertigPlayer->Play();
+                                           }
+                                       },
+                                   .SoundsOrdner = FTrainer.SoundsOrdner(),
+                                   .AppTolk = FTrainer.AppTolk(),
+                                   .SpeechPlatform = FTrainer.Dienste().SpeechPlatform});
         FEigeneDialoge.reset(qt);
-        FDienste.Dialoge = qt;
+        FDialoge = qt;
     }
 
-    const TLaufUmgebung umgebung{*Memo1, *Memo2, *this, *Timer1LosT, *Timer1SprechenTextT, *FDienste.Dialoge,
-                                 *FTon, FDienste.Clock, FDienste.Shell};
-    FLauf = std::make_unique<TTrainingslauf>(umgebung, Einst, Kategorie, Daten, RememberFiles,
-                                             FDienste.ProtokollOrdner);
-    Memo1->SetLauf(FLauf.get());
-    Memo2->SetLauf(FLauf.get());
-    FSound->CloseS = [this] { return FLauf->CloseS(); };
-    FSound->VorAudiotext = [this] { return AnsageAbwarten(); };
-    // Every audio text starts by stopping the player and, through "Wiedergabe stoppen", the speech.
-    FSound->OnPlayerStop = [this] {
-        if (FLauf)
-            MenuSpracheStoppen->trigger();
-    };
-    connect(Timer1LosT, &QTimer::timeout, this, [this] { FLauf->Timer1LosTimer(); });
+    FTrainer.Einstellungen().Grenzen = Grenzen();
+    FTrainer.FensterAnschliessen({.Memo1 = *Memo1,
+                                  .Memo2 = *Memo2,
+                                  .Fenster = *this,
+                                  .Timer1Los = *Timer1LosT,
+                                  .Timer1SprechenText = *Timer1SprechenTextT,
+                                  .Dialoge = *FDialoge});
+    Memo1->SetLauf(&Lauf());
+    Memo2->SetLauf(&Lauf());
+    connect(Timer1LosT, &QTimer::timeout, this, [this] { Lauf().Timer1LosTimer(); });
 
     MenuesAnlegen();
 
@@ -162,115 +114,51 @@ TForm1::TForm1(TFensterDienste &dienste) : FDienste(dienste)
     Memo2->SetText({});
     SetKategorieTitel({});
     SetDatenTitel({});
-    FLauf->SetFehler(0);
-    SetModus(Einst.Modus);
-
-    FUpdater = std::make_unique<TUpdater>([this] { return !FGeschlossenS; }, QStringLiteral("Tastwerk"), QString(),
-                                          ucmEveryStart, FDienste.Clock, FDienste.UpdateBasisUrl);
-    FUpdater->UseRegistryStorage(FDienste.Registry, RegistrySettingsKey);
-    if (!FDienste.UpdateCaZertifikate.isEmpty())
-        FUpdater->SetCaCertificates(FDienste.UpdateCaZertifikate);
-    FUpdater->CheckForUpdatesAtStartup();
-
-    if (!FDienste.AppDatenOrdner.isEmpty())
-        QDir().mkpath(FDienste.AppDatenOrdner);
-    if (!FDienste.ProtokollOrdner.isEmpty())
-        QDir().mkpath(FDienste.ProtokollOrdner);
+    Lauf().SetFehler(0);
+    FTrainer.SetModus(FTrainer.Modus());
 }
 
 TForm1::~TForm1()
 {
-    FGeschlossenS = true;
-    WarteAufKategorien();
-    if (FUpdater)
-        FUpdater->Shutdown();
     Memo1->SetLauf(nullptr);
     Memo2->SetLauf(nullptr);
-    FLauf.reset();
-    FUpdater.reset();
-    OrdnerEntfernenWennLeer(FDienste.AppDatenOrdner);
-    OrdnerEntfernenWennLeer(FDienste.ProtokollOrdner);
+    FTrainer.FensterLoesen();
 }
 
-void TForm1::LoadKatThread()
+TFensterGrenzen TForm1::Grenzen() const
 {
-    // The flag is set before the thread exists, so its end is never missed.
-    FKatLaedtS = true;
-    const QString ordner = ProgrammOrdner() + QStringLiteral("Trainingstexte/");
-    const QString eigene = EigeneTrainingstexteOrdner(FDienste.AppDatenOrdner);
-    FLoadKatThread.reset(QThread::create([this, ordner, eigene] {
-        try {
-            Kategorie.Load(ordner, QStringLiteral("*.kat"));
-            Kategorie.Hinzuladen(eigene, QStringLiteral("*.kat"));
-            RememberFiles.Load();
-        } catch (...) {
-        }
-        FKatLaedtS = false;
-    }));
-    FLoadKatThread->start();
+    const QRect work = screen() ? screen()->availableGeometry() : QRect();
+    return {.MinWidth = minimumWidth(),
+            .MinHeight = minimumHeight(),
+            .WorkAreaWidth = work.width(),
+            .WorkAreaHeight = work.height()};
 }
 
-bool TForm1::KatGeladen(int maxMs)
+void TForm1::EinstellungenAnwenden()
 {
-    return !FLoadKatThread || FLoadKatThread->wait(QDeadlineTimer(maxMs));
+    TTrainerEinstellungen &e = FTrainer.Einstellungen();
+    if (e.Height)
+        resize(width(), *e.Height);
+    if (e.Width)
+        resize(*e.Width, height());
+    if (e.WindowState == wsMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (e.WindowState)
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    Einrichten();
 }
 
-void TForm1::WarteAufKategorien()
+void TForm1::FensterMasseMerken()
 {
-    if (FLoadKatThread) {
-        FLoadKatThread->wait();
-        FLoadKatThread.reset();
-    }
-}
-
-void TForm1::EinstellungenLaden()
-{
-    WarteAufKategorien();
-    RegistryLadenSpeichern(FDienste.Registry, *this, true);
-    // A learner who starts with a screen reader and has stored nothing about speech hears the
-    // lines through it from the start; the stored settings stay untouched (FormClose).
-    const std::unique_ptr<IRegistryKey> key = FDienste.Registry.OpenKey(RegistrySettingsKey, false);
-    const bool gespeichertS = key && (key->ReadDWord(QStringLiteral("Sapi")) || key->ReadString(QStringLiteral("Stimme")));
-    if (!gespeichertS && !FAppTolk->DetectScreenReader().isEmpty()) {
-        Einst.Sapi = sapiEin;
-        Einst.Stimme = ScreenReaderToken;
-        FSprachVorgabeS = true;
-    }
-    SetStimme();
-}
-
-bool TForm1::AnsageAbwarten()
-{
-    // Orca announces a new focus (the window after a dialog, the template of the next line) on
-    // its own; an audio text started at once would be spoken over. Orca needs a moment to queue
-    // its announcement, then the speech service tells when everything queued has been said.
-    constexpr int AnsageBeginntMs = 1500, AnsageHoechstensMs = 15000;
-    ISpeechQueue *queue = FDienste.SpeechPlatform.SpeechQueue;
-    if (!queue || !FAppTolk->ReadsFocus())
-        return true;
-    const auto weiter = [this] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return !FLauf->CloseS() && !FDienste.Keys.EscapeDown();
-    };
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < AnsageBeginntMs && weiter())
-        QThread::msleep(5);
-    if (weiter())
-        queue->WaitUntilSaid(AnsageHoechstensMs, weiter);
-    return weiter();
-}
-
-void TForm1::EinstellungenSpeichern()
-{
-    RegistryLadenSpeichern(FDienste.Registry, *this, false);
-    if (!FSprachVorgabeS)
-        return;
-    // The speech of this session only is not stored: the values stay absent.
-    if (const std::unique_ptr<IRegistryKey> key = FDienste.Registry.OpenKey(RegistrySettingsKey, false)) {
-        key->DeleteValue(QStringLiteral("Sapi"));
-        key->DeleteValue(QStringLiteral("Stimme"));
-    }
+    TTrainerEinstellungen &e = FTrainer.Einstellungen();
+    e.Grenzen = Grenzen();
+    e.WindowState = isMinimized() ? wsMinimized : isMaximized() ? wsMaximized : wsNormal;
+    QSize groesse = size();
+    // A minimised or maximised window keeps the size of its normal position.
+    if (*e.WindowState != wsNormal && normalGeometry().isValid())
+        groesse = normalGeometry().size();
+    e.Width = groesse.width();
+    e.Height = groesse.height();
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -281,7 +169,7 @@ void TForm1::showEvent(QShowEvent *event)
     FErsteAnzeigeS = false;
     SchriftartZuweisen();
     FensterEinrichten();
-    FLauf->SetAktivNr(-1);
+    Lauf().SetAktivNr(-1);
     Timer0Start->start();
     Timer1StatusTimer();
 }
@@ -301,20 +189,8 @@ void TForm1::StartFragen()
 {
     MerkActiveControl = QApplication::focusWidget();
     SetActiveControl();
-    IFensterDialoge &f = *FDienste.Dialoge;
-    if (Kategorie.AktivNr() < 0) {
-        if (f.FrageJaNein(QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?")) == mrYes)
-            MenuAktBereichClick();
-    } else if (Daten.AktivNr() < 0) {
-        if (f.FrageJaNein(QStringLiteral("Willst du jetzt eine Trainingsdatei wählen?")) == mrYes)
-            MenuAktDateiClick();
-    } else if (f.FrageJaNein(QStringLiteral("Soll das Training sofort gestartet werden?")) == mrYes) {
-        Timer1LosT->Start();
-    } else {
-        FLauf->SetFehler(0);
-        FLauf->SetAktivNr(-1);
-    }
-    if (Einst.Modus == mNachtippen)
+    FTrainer.StartFragen();
+    if (FTrainer.Modus() == mNachtippen)
         Memo1->setFocus();
     else
         Memo2->setFocus();
@@ -322,11 +198,11 @@ void TForm1::StartFragen()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (FGeschlossenS) {
+    if (FTrainer.Geschlossen()) {
         event->accept();
         return;
     }
-    if (!FLauf->FormCloseQuery()) {
+    if (!Lauf().FormCloseQuery()) {
         event->ignore();
         return;
     }
@@ -336,13 +212,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::FormClose()
 {
-    FGeschlossenS = true;
     Timer1Status->stop();
-    Timer1SprechenTextT->stop();
-    FLauf->FormClose();
-    FTon->PlayerStop();
-    EinstellungenSpeichern();
-    RememberFiles.Save();
+    FensterMasseMerken();
+    FTrainer.Schliessen();
     // The clipboard's content is handed to the desktop's clipboard manager by Qt itself
     // when the application object goes.
 }
@@ -350,7 +222,7 @@ void TForm1::FormClose()
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (!FGeschlossenS && isVisible() && !isMinimized())
+    if (!FTrainer.Geschlossen() && isVisible() && !isMinimized())
         SchalterEinrichten();
 }
 
@@ -363,7 +235,7 @@ bool TForm1::event(QEvent *event)
     else if (event->type() == TProgramMessageEvent::EventType()) {
         auto *m = static_cast<TProgramMessageEvent *>(event);
         if (m->Msg == WM_PROGRAM_SETFOCUS)
-            BringProgramToFront(this, &FDienste.Windows);
+            BringProgramToFront(this, &FTrainer.Dienste().Windows);
         else if (m->Msg == WM_PROGRAM_CLOSE)
             close();
         return true;
@@ -373,14 +245,14 @@ bool TForm1::event(QEvent *event)
 
 void TForm1::ModalBeginn()
 {
-    FTon->PlayerStop();
+    FTrainer.Ausgabe().PlayerStop();
     Timer1Status->stop();
     Timer1SprechenTextT->stop();
 }
 
 void TForm1::ModalEnde()
 {
-    if (!FLauf->CloseS() && !FGeschlossenS)
+    if (!Lauf().CloseS() && !FTrainer.Geschlossen())
         Timer1Status->start();
 }
 
@@ -398,4 +270,13 @@ void TForm1::SetActiveControl()
     QWidget *w = MerkActiveControl;
     if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
         w->setFocus(Qt::OtherFocusReason);
+}
+
+void TastwerkStarten(TTrainer &trainer, TForm1 &form, const std::function<void()> &waehrendDesLadens)
+{
+    trainer.LoadKatThread();
+    if (waehrendDesLadens)
+        waehrendDesLadens();
+    trainer.EinstellungenLaden();
+    form.EinstellungenAnwenden();
 }

@@ -2,74 +2,45 @@
 // The training window: two text fields, the title label, the status line and the
 // menus around the window-free training run.
 #include "FensterDialoge.h"
-#include "FensterDienste.h"
 #include "KwDialogBasis.h"
-#include "IRunAnzeige.h"
-#include "RegistryLadenSpeichern.h"
-#include "TrainingslaufC.h"
+#include "TrainerC.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
-#include <atomic>
 #include <memory>
 
 class QAction;
 class QKeyEvent;
-class TTastaturErkunden;
-class TTastenTabelle;
 class QActionGroup;
 class QLabel;
 class QMenu;
 class TFeldTimer;
 class THintergrundForm;
-class TKwSound;
 class TMemoFeld;
-class TSpeech;
-class TTolkSRD;
-class TTonAusgabe;
-class TUpdater;
-class TVorlage;
 
-inline constexpr const char16_t *ProgrammTitel = u"Tastwerk V1.31";
-
-class TForm1 : public QMainWindow, public IRunAnzeige, public IRegistryFenster
+class TForm1 : public QMainWindow, public ITrainerFenster
 {
     Q_OBJECT
 public:
-    explicit TForm1(TFensterDienste &dienste);
+    // dialoge: scripted dialogs of a test; null shows the window's own.
+    TForm1(TTrainer &trainer, IFensterDialoge *dialoge);
     ~TForm1() override;
 
-    // ---- Start-up, as the main block runs it
-    // Loads the areas and the remembered positions on a thread of its own.
-    void LoadKatThread();
-    bool KatLaedt() const { return FKatLaedtS.load(); }
-    bool KatGeladen(int maxMs); // waits at most maxMs for the loading thread; true once it has ended
-    void WarteAufKategorien(); // joins the loading thread
-    // Settings from the registry (may restore area and file), then the voice.
-    void EinstellungenLaden();
-    void EinstellungenSpeichern();
-    bool AnsageAbwarten();
-    // The start questions of the first showing.
-    void StartFragen();
-    bool StartUpdater();
+    TTrainer &Trainer() { return FTrainer; }
+    // Size and state as the loaded settings have them.
+    void EinstellungenAnwenden();
 
     // ---- Objects the tests look at
-    TTrainingslauf &Lauf() { return *FLauf; }
+    TTrainingslauf &Lauf() { return FTrainer.Lauf(); }
     TMemoFeld *Memo1;
     TMemoFeld *Memo2;
     QLabel *Lbl1Datentitel;
     QLabel *StatusFeld[4];
-    QTimer *Timer0Start;
-    QTimer *Timer1Status;
+    TFeldTimer *Timer0Start;
+    TFeldTimer *Timer1Status;
     TFeldTimer *Timer1LosT;
     TFeldTimer *Timer1SprechenTextT;
-    TKat Kategorie;
-    TDaten Daten;
-    TRememberFiles RememberFiles;
-    TEinstellungen Einst;
-    TSpeech &Speech() { return *FSpeech; }
-    TUpdater &Updater() { return *FUpdater; }
 
     // ---- Menus
     QMenu *MenuDatei, *MenuAkt, *MenuSprache, *MenuAns, *MenuHilfe, *MenuDateiUpdateCheck;
@@ -98,61 +69,28 @@ public:
     void Lbl1DatentitelClick();
     void MenuSpracheFunktionenClick(int Tag);
     void MenuSpracheAudioWiederholenClick();
-    void Timer1SprechenTextTimer();
     void Timer1StatusTimer();
-    void SpeakText(const QString &AText, bool MerkenS);
 
     // ---- Exploring the keyboard: every key is named and neither checked nor logged.
     void MenuAktErkundenClick(); // switches it on or off
-    bool ErkundenAktiv() const { return FErkunden != nullptr; }
+    bool ErkundenAktiv() const { return FTrainer.ErkundenAktiv(); }
     // Named or ended by the key (the window's key filter calls it while exploring).
     void ErkundenTaste(QKeyEvent *e);
     // The last mistake in one sentence, shown in the status line until the learner types on.
-    QString FehlerSatz() const { return FFehlerSatz; }
+    QString FehlerSatz() const { return FTrainer.FehlerSatz(); }
 
     QString KategorieTitel() const { return FKategorietitel; }
     QString DatenTitel() const;
 
-    // ---- IRunAnzeige
+    // ---- ITrainerFenster
     void SetStatusFeld(int index, const QString &text) override;
     void SetKategorieTitel(const QString &titel) override;
     void SetDatenTitel(const QString &titel) override;
     void StatusAktualisieren() override { Timer1StatusTimer(); }
     void SetActiveControl() override;
-
-    // ---- IRegistryFenster
-    TWindowState WindowState() const override;
-    void SetWindowState(TWindowState state) override;
-    int Width() const override { return width(); }
-    int Height() const override { return height(); }
-    void SetWidth(int w) override { resize(w, height()); }
-    void SetHeight(int h) override { resize(width(), h); }
-    bool NormalSize(int &w, int &h) const override;
-    int MinWidth() const override { return minimumWidth(); }
-    int MinHeight() const override { return minimumHeight(); }
-    int MaxWidth() const override { return 0; }
-    int MaxHeight() const override { return 0; }
-    int WorkAreaWidth() const override;
-    int WorkAreaHeight() const override;
-    int KategorieFindFilename(const QString &filename) const override;
-    int KategorieAktivNr() const override { return Kategorie.AktivNr(); }
-    void SetKategorieAktivNr(int nr) override { Kategorie.SetAktivNr(nr); }
-    QString KategorieItemTitel(int nr) const override;
-    QString KategorieItemPath(int nr) const override;
-    QString KategorieItemFilename(int nr) const override;
-    void DatenLoad(const QString &path, const QString &mask) override { Daten.Load(path, mask); }
-    int DatenFindFilename(const QString &filename) const override;
-    int DatenAktivNr() const override { return Daten.AktivNr(); }
-    void SetDatenAktivNr(int nr) override { Daten.SetAktivNr(nr); }
-    QString DatenItemTitel(int nr) const override;
-    QString DatenItemFilename(int nr) const override;
-    TEinstellungen &Einstellungen() override { return Einst; }
-    void SetModus(TModus modus) override;
-    int HintergrundNr() const override;
-    void SetHintergrundNr(int nr) override;
-    TTrainingFont TrainingFont() const override { return FTrainingFont; }
-    void SetTrainingFont(const TTrainingFont &font) override;
-    void SetStimme() override;
+    void Einrichten() override;
+    void FehlerSatzZeigen() override { StatusFeldZeigen(3); }
+    void WiedergabeStoppen() override;
 
     // The learner's font and colours as Qt values.
     QFont TrainingsQFont() const;
@@ -163,9 +101,6 @@ public:
     void SchriftartZuweisen();
     void StatuszeileEinrichten();
     void TitelEinpassen();
-
-    QString ProgrammOrdner() const { return FDienste.ProgrammOrdner; }
-    QString SoundsOrdner() const { return FDienste.ProgrammOrdner + QStringLiteral("Sounds/"); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -197,39 +132,27 @@ private:
     bool HilfeDateiDa(const QString &name) const;
     TAnzeigeStil Stil() const;
 
-    TFensterDienste &FDienste;
-    std::unique_ptr<TKwSound> FSound;
-    std::unique_ptr<IMediaPlayer> FPlayer;
+    // Size and state go into the settings before they are saved.
+    void FensterMasseMerken();
+    TFensterGrenzen Grenzen() const;
+    void StartFragen();
+
+    TTrainer &FTrainer;
     std::unique_ptr<IMediaPlayer> FFertigPlayer; // the completion dialog's own
     std::unique_ptr<IFensterDialoge> FEigeneDialoge;
-    std::unique_ptr<TSpeech> FSpeech;
-    std::unique_ptr<TTolkSRD> FAppTolk;
-    std::unique_ptr<TTonAusgabe> FTon;
-    std::unique_ptr<TVorlage> FVorlage;
-    std::unique_ptr<TUpdater> FUpdater;
-    std::unique_ptr<TTrainingslauf> FLauf;
-    std::unique_ptr<QThread> FLoadKatThread;
-    std::atomic<bool> FKatLaedtS{false};
-
-    QString FKategorietitel;
-    TTrainingFont FTrainingFont;
+    IFensterDialoge *FDialoge = nullptr;
     THintergrundForm *FHintergrund = nullptr; // the background table, never shown
     QPointer<QWidget> MerkActiveControl;
     void TitelSetzen();
     void StatusFeldZeigen(int index);
-    QString FehlerErklaeren(); // shows and returns the sentence about the last wrong line
-    void ErkundenSagen(const QString &text);
-    std::unique_ptr<TTastenTabelle> FTastenTabelle;
-    std::unique_ptr<TTastaturErkunden> FErkunden;
     std::unique_ptr<QObject> FErkundenFilter;
+    QString FKategorietitel;
     QString FStatusVomLauf[4];
-    QString FFehlerSatz;
-    QString FFehlerGeschrieben; // the typed text the sentence was about
-    int FFehlerZeile = -1;
     bool FErsteAnzeigeS = true;
-    bool FGeschlossenS = false;
-    // Speech "Ein" through the screen reader for this session only: nothing was stored about
-    // speech at start-up and a screen reader runs. Cleared once the options are taken with OK.
-    bool FSprachVorgabeS = false;
     int FModalTiefe = 0;
 };
+
+// The start shared by the program and the window tests: the areas load on their thread while
+// waehrendDesLadens runs (the splash screen; it may wait through KatGeladen), then the settings
+// come into the core and the window. Showing the window is the caller's.
+void TastwerkStarten(TTrainer &trainer, TForm1 &form, const std::function<void()> &waehrendDesLadens);

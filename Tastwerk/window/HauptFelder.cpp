@@ -14,12 +14,13 @@
 
 QFont TForm1::TrainingsQFont() const
 {
-    QFont f(FTrainingFont.Name);
-    f.setPointSize(qMax(1, FTrainingFont.Size));
-    f.setItalic(FTrainingFont.Italic);
-    f.setBold(FTrainingFont.Bold);
-    f.setUnderline(FTrainingFont.Underline);
-    f.setStrikeOut(FTrainingFont.StrikeOut);
+    const TTrainingFont &font = FTrainer.Einstellungen().Font;
+    QFont f(font.Name);
+    f.setPointSize(qMax(1, font.Size));
+    f.setItalic(font.Italic);
+    f.setBold(font.Bold);
+    f.setUnderline(font.Underline);
+    f.setStrikeOut(font.StrikeOut);
     return f;
 }
 
@@ -30,9 +31,10 @@ QColor TForm1::Hintergrundfarbe() const
 
 QColor TForm1::Schriftfarbe() const
 {
-    if (FTrainingFont.IsSystemColor())
+    const TTrainingFont &font = FTrainer.Einstellungen().Font;
+    if (font.IsSystemColor())
         return palette().color(QPalette::WindowText);
-    return QColor(FTrainingFont.Red(), FTrainingFont.Green(), FTrainingFont.Blue());
+    return QColor(font.Red(), font.Green(), font.Blue());
 }
 
 TAnzeigeStil TForm1::Stil() const
@@ -40,22 +42,15 @@ TAnzeigeStil TForm1::Stil() const
     return {TrainingsQFont(), Schriftfarbe(), Hintergrundfarbe()};
 }
 
-int TForm1::HintergrundNr() const
+void TForm1::Einrichten()
 {
-    return FHintergrund->HintergrundNr();
-}
-
-void TForm1::SetHintergrundNr(int nr)
-{
-    FHintergrund->SetHintergrundNr(nr);
+    FHintergrund->SetHintergrundNr(FTrainer.Einstellungen().HintergrundNr);
+    // The enlarged caret is only ever drawn, never taken back: without it the fields get their thin one now.
+    if (!FTrainer.Einst().BigCursorS)
+        for (TMemoFeld *m : {Memo1, Memo2})
+            m->setCursorWidth(1);
     SchriftartZuweisen();
-    FLauf->NewCaret();
-}
-
-void TForm1::SetTrainingFont(const TTrainingFont &font)
-{
-    FTrainingFont = font;
-    SchriftartZuweisen();
+    Lauf().NewCaret();
 }
 
 void TForm1::SchriftartZuweisen()
@@ -96,7 +91,7 @@ void TForm1::SchalterEinrichten()
     Lbl1Datentitel->move((cw - Lbl1Datentitel->width()) / 2, 20);
     const int left = 10, breite = cw - 2 * left;
     const int top = Lbl1Datentitel->y() + Lbl1Datentitel->height() + 20;
-    const bool nachtippen = Einst.Modus == mNachtippen;
+    const bool nachtippen = FTrainer.Modus() == mNachtippen;
     // Four status lines high; lower only where a large font would push a field under the status line.
     const int frei = height() - (menuWidget() ? menuWidget()->sizeHint().height() : 0) -
                      statusBar()->height() - top - (nachtippen ? 20 : 0) - 10;
@@ -171,8 +166,8 @@ void TForm1::StatusFeldZeigen(int index)
     else if (ErkundenAktiv() && index == 3)
         text = QStringLiteral("Esc Esc oder %1=Erkunden beenden")
                    .arg(MenuAktErkunden->shortcut().toString(QKeySequence::NativeText));
-    else if (index == 3 && !FFehlerSatz.isEmpty())
-        text = FFehlerSatz;
+    else if (index == 3 && !FTrainer.FehlerSatz().isEmpty())
+        text = FTrainer.FehlerSatz();
     if (StatusFeld[index]->text() == text)
         return;
     StatusFeld[index]->setText(text);
@@ -211,74 +206,3 @@ QString TForm1::DatenTitel() const
     return Lbl1Datentitel->text();
 }
 
-void TForm1::SetModus(TModus modus)
-{
-    FLauf->SetModus(modus);
-    SchalterEinrichten();
-}
-
-TWindowState TForm1::WindowState() const
-{
-    if (isMinimized())
-        return wsMinimized;
-    return isMaximized() ? wsMaximized : wsNormal;
-}
-
-void TForm1::SetWindowState(TWindowState state)
-{
-    if (state == wsMaximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    else if (state == wsMinimized)
-        setWindowState(windowState() | Qt::WindowMinimized);
-    else
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-}
-
-int TForm1::WorkAreaWidth() const { return screen() ? screen()->availableGeometry().width() : 0; }
-
-int TForm1::WorkAreaHeight() const { return screen() ? screen()->availableGeometry().height() : 0; }
-
-bool TForm1::NormalSize(int &w, int &h) const
-{
-    const QRect r = normalGeometry();
-    if (!r.isValid())
-        return false;
-    w = r.width();
-    h = r.height();
-    return true;
-}
-
-int TForm1::KategorieFindFilename(const QString &filename) const
-{
-    return Kategorie.FindFilename(filename);
-}
-
-QString TForm1::KategorieItemTitel(int nr) const
-{
-    return Kategorie.Get(nr).Titel;
-}
-
-QString TForm1::KategorieItemPath(int nr) const
-{
-    return Kategorie.Get(nr).Path;
-}
-
-QString TForm1::KategorieItemFilename(int nr) const
-{
-    return Kategorie.Get(nr).Filename;
-}
-
-int TForm1::DatenFindFilename(const QString &filename) const
-{
-    return Daten.FindFilename(filename);
-}
-
-QString TForm1::DatenItemTitel(int nr) const
-{
-    return Daten.Get(nr).Titel;
-}
-
-QString TForm1::DatenItemFilename(int nr) const
-{
-    return Daten.Get(nr).Filename;
-}

@@ -5,7 +5,6 @@
 #include "KwShell.h"
 #include "KwUpdaterC.h"
 #include "MemoFeld.h"
-#include "OptionenDlgC.h"
 #include "UpdateBefehle.h"
 
 #include <QActionGroup>
@@ -89,7 +88,7 @@ void TForm1::MenuDateiAnlegen()
         gruppe->addAction(a);
         MenuDateiUpdateCheckModus[tag] = a;
         connect(a, &QAction::triggered, this, [this, tag] {
-            FUpdater->SetCheckMode(TUpdateCheckMode(tag));
+            FTrainer.Updater().SetCheckMode(TUpdateCheckMode(tag));
             MenuDateiClick();
         });
     }
@@ -103,8 +102,8 @@ void TForm1::MenuDateiAnlegen()
     connect(MenuDatei, &QMenu::aboutToShow, this, &TForm1::MenuDateiClick);
     Verbinden(MenuDateiOptionen, &TForm1::MenuDateiClick, [this] { MenuDateiOptionenClick(); });
     Verbinden(MenuDateiDesktopLink, &TForm1::MenuDateiClick, [this] { MenuDateiDesktopLinkClick(); });
-    Verbinden(MenuDateiProtokollordner, &TForm1::MenuDateiClick, [this] { FLauf->MenuDateiProtokollordnerClick(); });
-    Verbinden(MenuDateiClose, &TForm1::MenuDateiClick, [this] { FLauf->MenuDateiCloseClick(); });
+    Verbinden(MenuDateiProtokollordner, &TForm1::MenuDateiClick, [this] { Lauf().MenuDateiProtokollordnerClick(); });
+    Verbinden(MenuDateiClose, &TForm1::MenuDateiClick, [this] { Lauf().MenuDateiCloseClick(); });
     Verbinden(MenuDateiBeenden, &TForm1::MenuDateiClick, [this] { close(); });
 }
 
@@ -125,10 +124,10 @@ void TForm1::MenuAktAnlegen()
     connect(MenuAkt, &QMenu::aboutToShow, this, &TForm1::MenuAktClick);
     Verbinden(MenuAktBereich, &TForm1::MenuAktClick, [this] { MenuAktBereichClick(); });
     Verbinden(MenuAktDatei, &TForm1::MenuAktClick, [this] { MenuAktDateiClick(); });
-    Verbinden(MenuAktNeu, &TForm1::MenuAktClick, [this] { FLauf->MenuAktNeuClick(); });
-    Verbinden(MenuAktWeiter, &TForm1::MenuAktClick, [this] { FLauf->MenuAktWeiterZurueckClick(1); });
-    Verbinden(MenuAktZurueck, &TForm1::MenuAktClick, [this] { FLauf->MenuAktWeiterZurueckClick(2); });
-    Verbinden(MenuAktProtokollLesen, &TForm1::MenuAktClick, [this] { FLauf->MenuAktProtokollLesenClick(); });
+    Verbinden(MenuAktNeu, &TForm1::MenuAktClick, [this] { Lauf().MenuAktNeuClick(); });
+    Verbinden(MenuAktWeiter, &TForm1::MenuAktClick, [this] { Lauf().MenuAktWeiterZurueckClick(1); });
+    Verbinden(MenuAktZurueck, &TForm1::MenuAktClick, [this] { Lauf().MenuAktWeiterZurueckClick(2); });
+    Verbinden(MenuAktProtokollLesen, &TForm1::MenuAktClick, [this] { Lauf().MenuAktProtokollLesenClick(); });
     Verbinden(MenuAktErkunden, &TForm1::MenuAktClick, [this] { MenuAktErkundenClick(); });
 }
 
@@ -176,15 +175,15 @@ void TForm1::MenuHilfeAnlegen()
     Verbinden(MenuHilfeKurztasten, &TForm1::MenuHilfeClick, [this] { HilfeTextOeffnen(QStringLiteral("Kurztasten.txt")); });
     Verbinden(MenuHilfeHistory, &TForm1::MenuHilfeClick, [this] { HilfeTextOeffnen(QStringLiteral("History.txt")); });
     Verbinden(MenuHilfeZeilenkonverter, &TForm1::MenuHilfeClick,
-              [this] { ShellRun(FDienste.Shell, ProgrammOrdner() + QStringLiteral("Tastwandler")); });
+              [this] { ShellRun(FTrainer.Dienste().Shell, FTrainer.ProgrammOrdner() + QStringLiteral("Tastwandler")); });
     Verbinden(MenuHilfeMail, &TForm1::MenuHilfeClick, [this] {
-        ShellRun(FDienste.Shell, QStringLiteral("mailto:" TW_MAKER_MAIL "?subject=") +
+        ShellRun(FTrainer.Dienste().Shell, QStringLiteral("mailto:" TW_MAKER_MAIL "?subject=") +
                                      QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf16(ProgrammTitel))));
     });
     Verbinden(MenuHilfeHomepage, &TForm1::MenuHilfeClick,
-              [this] { ShellRun(FDienste.Shell, QStringLiteral(TW_MAKER_HOMEPAGE)); });
+              [this] { ShellRun(FTrainer.Dienste().Shell, QStringLiteral(TW_MAKER_HOMEPAGE)); });
     Verbinden(MenuHilfeSpenden, &TForm1::MenuHilfeClick,
-              [this] { ShellRun(FDienste.Shell, QStringLiteral(TW_MAKER_HOMEPAGE "spenden.htm")); });
+              [this] { ShellRun(FTrainer.Dienste().Shell, QStringLiteral(TW_MAKER_HOMEPAGE "spenden.htm")); });
     Verbinden(MenuHilfeUpdate, &TForm1::MenuHilfeClick, [this] { MenuHilfeUpdateClick(); });
     Verbinden(MenuHilfeInfo, &TForm1::MenuHilfeClick, [this] { MenuHilfeInfoClick(); });
 }
@@ -202,12 +201,12 @@ void TForm1::PopupMenu1Anlegen()
         a->setShortcut(QKeySequence(taste));
         a->setShortcutContext(Qt::WidgetShortcut); // the fields answer these keys themselves
         a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this] { FLauf->PuBlockierenClick(); });
+        connect(a, &QAction::triggered, this, [this] { Lauf().PuBlockierenClick(); });
     }
     PuWeiter = PopupMenu1->addAction(MenuAktWeiter->text());
     PuZurueck = PopupMenu1->addAction(MenuAktZurueck->text());
-    connect(PuWeiter, &QAction::triggered, this, [this] { FLauf->MenuAktWeiterZurueckClick(1); });
-    connect(PuZurueck, &QAction::triggered, this, [this] { FLauf->MenuAktWeiterZurueckClick(2); });
+    connect(PuWeiter, &QAction::triggered, this, [this] { Lauf().MenuAktWeiterZurueckClick(1); });
+    connect(PuZurueck, &QAction::triggered, this, [this] { Lauf().MenuAktWeiterZurueckClick(2); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
     Memo1->PopupMenu1 = Memo2->PopupMenu1 = PopupMenu1;
 }
@@ -224,9 +223,9 @@ void TForm1::PopupMenu1Popup()
 
 void TForm1::MenuDateiClick()
 {
-    MenuDateiDesktopLink->setChecked(DesktopShortcutExists(FDienste.Shell, QStringLiteral("Tastwerk")));
-    MenuDateiClose->setEnabled(FLauf->BereichAktiv());
-    const int modus = int(FUpdater->CheckMode());
+    MenuDateiDesktopLink->setChecked(DesktopShortcutExists(FTrainer.Dienste().Shell, QStringLiteral("Tastwerk")));
+    MenuDateiClose->setEnabled(Lauf().BereichAktiv());
+    const int modus = int(FTrainer.Updater().CheckMode());
     for (int tag = 0; tag < 4; ++tag)
         MenuDateiUpdateCheckModus[tag]->setChecked(tag == modus);
 }
@@ -234,16 +233,16 @@ void TForm1::MenuDateiClick()
 void TForm1::MenuAktClick()
 {
     MenuAktBereich->setEnabled(true);
-    MenuAktDatei->setEnabled(FLauf->BereichAktiv());
-    MenuAktNeu->setEnabled(FLauf->DateiAktiv());
-    MenuAktWeiter->setEnabled(FLauf->WeiterMoeglich());
-    MenuAktZurueck->setEnabled(FLauf->ZurueckMoeglich());
-    MenuAktProtokollLesen->setEnabled(FLauf->ProtokollLesenMoeglich());
+    MenuAktDatei->setEnabled(Lauf().BereichAktiv());
+    MenuAktNeu->setEnabled(Lauf().DateiAktiv());
+    MenuAktWeiter->setEnabled(Lauf().WeiterMoeglich());
+    MenuAktZurueck->setEnabled(Lauf().ZurueckMoeglich());
+    MenuAktProtokollLesen->setEnabled(Lauf().ProtokollLesenMoeglich());
 }
 
 bool TForm1::HilfeDateiDa(const QString &name) const
 {
-    return QFileInfo::exists(ProgrammOrdner() + name);
+    return QFileInfo::exists(FTrainer.ProgrammOrdner() + name);
 }
 
 void TForm1::MenuHilfeClick()
@@ -260,142 +259,53 @@ void TForm1::MenuHilfeClick()
 
 void TForm1::HilfeTextOeffnen(const QString &name)
 {
-    OpenTextDocument(FDienste.Shell, FDienste.Windows, ProgrammOrdner() + name);
+    OpenTextDocument(FTrainer.Dienste().Shell, FTrainer.Dienste().Windows, FTrainer.ProgrammOrdner() + name);
 }
 
 void TForm1::MenuDateiDesktopLinkClick()
 {
-    if (DesktopShortcutExists(FDienste.Shell, QStringLiteral("Tastwerk"))) {
-        DeleteDesktopShortcuts(FDienste.Shell, QStringLiteral("Tastwerk"));
+    if (DesktopShortcutExists(FTrainer.Dienste().Shell, QStringLiteral("Tastwerk"))) {
+        DeleteDesktopShortcuts(FTrainer.Dienste().Shell, QStringLiteral("Tastwerk"));
         return;
     }
-    const QStringList links = DesktopShortcutFiles(FDienste.Shell, QStringLiteral("Tastwerk"));
+    const QStringList links = DesktopShortcutFiles(FTrainer.Dienste().Shell, QStringLiteral("Tastwerk"));
     if (!links.isEmpty())
-        CreateShellLink(links.first(), FDienste.ProgrammDatei, {}, {}, QStringLiteral("Tastwerk"));
+        CreateShellLink(links.first(), FTrainer.Dienste().Ordner.ProgrammDatei, {}, {}, QStringLiteral("Tastwerk"));
 }
 
 void TForm1::MenuHilfeInfoClick()
 {
-    Meldung(this, QMessageBox::Information, QStringLiteral("Info"),
-            QString::fromUtf16(ProgrammTitel) +
-                QStringLiteral("\r\nEin Programm zum Erlernen des Schreibens am PC.\r" TW_MAKER_ZEILEN),
-            QMessageBox::Ok, QMessageBox::Ok, Stil());
+    FDialoge->Info(QString::fromUtf16(ProgrammTitel) +
+                   QStringLiteral("\r\nEin Programm zum Erlernen des Schreibens am PC.\r" TW_MAKER_ZEILEN));
 }
 
 void TForm1::MenuAktBereichClick()
 {
-    IFensterDialoge &f = *FDienste.Dialoge;
-    if (Kategorie.Count() == 0) {
-        f.Information(QStringLiteral("Es wurde kein Trainingsbereich gefunden!"));
-        return;
-    }
-    const int nr = f.ListeWaehlen(QStringLiteral("Trainingsbereich wählen"), Kategorie.TitelTextString(),
-                                  Kategorie.AktivNr() >= 0 ? Kategorie.AktivNr() : 0);
-    if (nr < 0 || nr >= Kategorie.Count())
-        return;
-    if (Daten.AktivNr() >= 0)
-        RememberFiles.Add(Daten.Get(Daten.AktivNr()).Filename, FLauf->AktivNr());
-    Kategorie.SetAktivNr(nr);
-    Daten.Load(Kategorie.Get(nr).Path, QStringLiteral("*.txt *.rtf"));
-    FLauf->SetAktivNr(-1);
-    SetKategorieTitel(Kategorie.Get(nr).Titel);
-    MenuAktDateiClick();
+    FTrainer.BereichWaehlen();
 }
 
 void TForm1::MenuAktDateiClick()
 {
-    IFensterDialoge &f = *FDienste.Dialoge;
-    if (Daten.Count() == 0) {
-        f.Information(QStringLiteral("Es wurde keine Trainingsdatei gefunden!"));
-        SetDatenTitel({});
-        return;
-    }
-    const int nr = f.ListeWaehlen(QStringLiteral("Trainingsdatei wählen"), Daten.TitelTextString(),
-                                  Daten.AktivNr() >= 0 ? Daten.AktivNr() : 0);
-    if (nr >= 0 && nr < Daten.Count()) {
-        if (Daten.AktivNr() >= 0)
-            RememberFiles.Add(Daten.Get(Daten.AktivNr()).Filename, FLauf->AktivNr());
-        Daten.SetAktivNr(nr);
-        FLauf->SetAktivNr(-1);
-        Timer1LosT->Start();
-    }
-    SetDatenTitel(Daten.AktivNr() >= 0 ? Daten.Get(Daten.AktivNr()).Titel : QString());
+    FTrainer.DateiWaehlen();
 }
 
 void TForm1::Lbl1DatentitelClick()
 {
-    MenuAktClick();
-    const bool datei = MenuAktDatei->isEnabled();
-    AlleFreigeben(MenuAkt);
-    if (datei)
-        MenuAktDateiClick();
-    else
-        MenuAktBereichClick();
-}
-
-bool TForm1::StartUpdater()
-{
-    const bool checked = FUpdater->WaitFor(UpdateStartWartezeitMs);
-    MenuHilfeClick();
-    if (!checked || FUpdater->Status() != utUpgrade)
-        return false;
-    if (FDienste.Dialoge->FrageJaNein(UpdateFrageText(FUpdater->CurrentVersion(), FUpdater->NewVersion())) != mrYes)
-        return false;
-    if (MenuHilfeUpdate->isEnabled()) {
-        MenuHilfeUpdateClick();
-        close();
-        return true;
-    }
-    FDienste.Dialoge->Information(
-        QStringLiteral("Das Update wurde erkannt, aber %1 wurde im Programmordner nicht gefunden.")
-            .arg(NachladerProgrammName()));
-    return false;
+    FTrainer.TitelGeklickt();
 }
 
 void TForm1::MenuHilfeUpdateClick()
 {
-    TUpdaterConfig config;
-    config.Fenstertitel = windowTitle();
-    config.Programmdatei = FDienste.ProgrammDatei;
-    config.Schriftgroesse = FTrainingFont.Size;
-    config.Schriftname = FTrainingFont.Name;
-    QString datei;
-    if (!UpdaterConfigSchreiben(GetTempDirectory(FDienste.Shell), config, datei)) {
-        FDienste.Dialoge->Information(UpdateConfigFehlerText(datei));
-        return;
-    }
-    ShellRun(FDienste.Shell, ProgrammOrdner() + NachladerProgrammName(), QFileInfo(datei).fileName());
+    FTrainer.UpdateStarten(windowTitle());
 }
 
 void TForm1::MenuDateiOptionenClick()
 {
     TEinstellungen neu;
-    {
-        TOptionenDlg dlg(this, *FAppTolk, FDienste.SpeechPlatform, Stil());
-        dlg.SetEinstellungen(Einst);
-        if (dlg.exec() != QDialog::Accepted)
-            return;
-        neu = dlg.GetEinstellungen();
-    }
-    const bool protokollWarS = Einst.ProtokollS;
-    Einst = neu;
-    FSprachVorgabeS = false;
-    // The enlarged caret is only ever drawn, never taken back: without it the fields get their thin one now.
-    if (!Einst.BigCursorS)
-        for (TMemoFeld *m : {Memo1, Memo2})
-            m->setCursorWidth(1);
-    SetModus(Einst.Modus); // status field 2 and the layout follow the mode
-    RegistryLadenSpeichern(FDienste.Registry, *this, false);
-    SetStimme();
-    const bool zeileS = FLauf->AktivNr() >= 0;
-    if (zeileS && !protokollWarS && Einst.ProtokollS)
-        FLauf->ProtokollSchreiben(ptNeu);
-    // The current line is entered again under the new settings.
-    FLauf->SetAktivNr(FLauf->AktivNr());
-    if (FLauf->AktivNr() >= 0)
-        Timer1SprechenTextT->Start();
-    else
-        Timer1SprechenTextT->Stop();
+    if (!FDialoge->Optionen(FTrainer.Einst(), neu))
+        return;
+    FensterMasseMerken();
+    FTrainer.OptionenUebernehmen(neu);
 }
 
 void TForm1::MenuAnsSchriftartClick()
@@ -403,18 +313,17 @@ void TForm1::MenuAnsSchriftartClick()
     ModalBeginn(); // player stopped, status line and automatic speaking paused
     MerkActiveControl = QApplication::focusWidget();
     TAnzeigeStil neu;
-    if (FDienste.Dialoge->Schrifteinstellungen(Stil(), FAppTolk.get(), neu)) {
+    if (FDialoge->Schrifteinstellungen(Stil(), &FTrainer.AppTolk(), neu)) {
         // The dialog decides boldness only; italic, underline and strike-out stay as they were.
-        TTrainingFont f = FTrainingFont;
+        TTrainingFont f = FTrainer.Einstellungen().Font;
         f.Name = neu.Font.family();
         f.Size = neu.Font.pointSize();
         f.Bold = neu.Font.bold();
         f.Color = TTrainingFont::RgbColor(neu.FontColor.red(), neu.FontColor.green(), neu.FontColor.blue());
-        FTrainingFont = f;
-        SetHintergrundNr(HintergrundNrZuFarbe(neu.Background)); // applies fonts, colours and the caret
-        EinstellungenSpeichern();
+        FensterMasseMerken();
+        FTrainer.SchriftUebernehmen(f, HintergrundNrZuFarbe(neu.Background)); // fonts, colours and the caret follow
     }
     SetActiveControl();
-    FLauf->NewCaret();
+    Lauf().NewCaret();
     Timer1Status->start();
 }

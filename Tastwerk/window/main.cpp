@@ -42,26 +42,36 @@ int main(int argc, char **argv)
     TSystemClock clock;
     // On X11 the X server is asked whether Escape is still down.
     TQtKeyState keys(nullptr, QGuiApplication::platformName() == QLatin1String("xcb") ? QByteArray("") : QByteArray());
+    // The font dialog beeps through the program-wide handler; the training run through the trainer.
     SetBeepHandler([] { LinuxSoundOutput().Beep(); });
-    TFensterDienste dienste{registry, shell, windows, LinuxSoundOutput(), keys, LinuxSpeechPlatform(), clock,
-                            [] { return NewLinuxMediaPlayer(); }, {}, {}, {}, {}, nullptr, {}, {}};
-    OrdnerBerechnen(dienste, QCoreApplication::applicationFilePath());
+    const TTrainerDienste dienste{.Registry = registry,
+                                  .Shell = shell,
+                                  .Windows = windows,
+                                  .Sound = LinuxSoundOutput(),
+                                  .Keys = keys,
+                                  .SpeechPlatform = LinuxSpeechPlatform(),
+                                  .Clock = clock,
+                                  .NeuerPlayer = [] { return NewLinuxMediaPlayer(); },
+                                  .Ordner = OrdnerBerechnen(shell, QCoreApplication::applicationFilePath()),
+                                  .UpdateBasisUrl = {},
+                                  .UpdateCaZertifikate = {}};
 
     int rc = 0;
     {
-        TForm1 form(dienste);
+        TTrainer trainer(dienste);
+        TForm1 form(trainer, nullptr);
         QObject::connect(&form, &QWidget::windowTitleChanged, [&instance](const QString &title) {
             instance.PublishTitle(title);
         });
         instance.PublishTitle(form.windowTitle());
-        form.LoadKatThread();
-        SplashZeigen(dienste.ProgrammDatei, [&form](int maxMs) { return form.KatGeladen(maxMs); });
-        form.EinstellungenLaden();
+        TastwerkStarten(trainer, form, [&] {
+            SplashZeigen(dienste.Ordner.ProgrammDatei, [&trainer](int maxMs) { return trainer.KatGeladen(maxMs); });
+        });
         TWatchRegistrySettings watch(registry, &form, QStringLiteral("Tastwerk"));
         form.show();
         rc = app.exec();
-        SetBeepHandler({});
     }
+    SetBeepHandler({});
     instance.Release();
     return rc;
 }

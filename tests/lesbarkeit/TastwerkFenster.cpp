@@ -56,9 +56,11 @@ struct TJaDialoge : IFensterDialoge
     TModalResult FertigDialog(const TFertigDlgAngaben &) override { return mrCancel; }
     int ListeWaehlen(const QString &, const QString &, int) override { return 0; }
     bool Schrifteinstellungen(const TAnzeigeStil &, TTolkSRD *, TAnzeigeStil &) override { return false; }
+    bool Optionen(const TEinstellungen &, TEinstellungen &) override { return false; }
+    void Info(const QString &) override {}
 };
 
-struct TTrainer
+struct TTrainerLauf
 {
     QTemporaryDir Dir;
     TFakeRegistry Registry;
@@ -70,10 +72,11 @@ struct TTrainer
     TFakeVoiceState Stimmen;
     TSpeechPlatform Platform;
     TJaDialoge Dialoge;
-    std::unique_ptr<TFensterDienste> Dienste;
+    std::unique_ptr<TTrainerDienste> Dienste;
+    std::unique_ptr<TTrainer> Trainer;
     std::unique_ptr<TForm1> Form;
 
-    TTrainer()
+    TTrainerLauf()
     {
         tw::test::writeFile(Dir, QStringLiteral("prog/Tastwerk"), "");
         tw::test::writeFile(Dir, QStringLiteral("prog/Trainingstexte/01.kat"), "0 Grundkurs\n1 Basis\n");
@@ -82,22 +85,26 @@ struct TTrainer
         Shell.Folders[CSIDL_APPDATA] = Dir.filePath(QStringLiteral("appdata")) + u'/';
         Shell.Folders[CSIDL_PERSONAL] = Dir.filePath(QStringLiteral("docs")) + u'/';
         Platform.AutomationVoice = FakeAutomationVoiceFactory(Stimmen);
-        Dienste.reset(new TFensterDienste{Registry, Shell, Windows, Sound, Keys, Platform, Clock,
-                                          [] { return std::make_unique<TFakeMediaPlayer>(); }, {}, {}, {}, {}, nullptr,
-                                          {}, {}});
-        OrdnerBerechnen(*Dienste, Dir.filePath(QStringLiteral("prog/Tastwerk")));
-        Dienste->Dialoge = &Dialoge;
-        Dienste->UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/");
-        Form = std::make_unique<TForm1>(*Dienste);
-        Form->LoadKatThread();
-        Form->WarteAufKategorien();
-        Form->EinstellungenLaden();
+        Dienste.reset(new TTrainerDienste{.Registry = Registry,
+                                          .Shell = Shell,
+                                          .Windows = Windows,
+                                          .Sound = Sound,
+                                          .Keys = Keys,
+                                          .SpeechPlatform = Platform,
+                                          .Clock = Clock,
+                                          .NeuerPlayer = [] { return std::make_unique<TFakeMediaPlayer>(); },
+                                          .Ordner = OrdnerBerechnen(Shell, Dir.filePath(QStringLiteral("prog/Tastwerk"))),
+                                          .UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/"),
+                                          .UpdateCaZertifikate = {}});
+        Trainer = std::make_unique<TTrainer>(*Dienste);
+        Form = std::make_unique<TForm1>(*Trainer, &Dialoge);
+        TastwerkStarten(*Trainer, *Form, [this] { Trainer->WarteAufKategorien(); });
         Form->setGeometry(40, 40, 1200, 900);
         Form->show();
         EXPECT_TRUE(QTest::qWaitFor(
             [this] { return Form->Lauf().AktivNr() == 0 && !Form->Memo2->isReadOnly(); }, 5000));
         // Copy mode shows both fields; a few letters typed.
-        Form->SetModus(mNachtippen);
+        Trainer->SetModus(mNachtippen);
         Form->Lauf().SetAktivNr(0);
         Form->Memo2->setFocus();
         for (QChar c : QStringLiteral("fjf")) {
@@ -112,12 +119,11 @@ struct TTrainer
 // The font and background dialog's choice, as the window takes it.
 void Faerben(TForm1 *form, const QFont &font, const TFarbpaar &paar)
 {
-    TTrainingFont f = form->TrainingFont();
+    TTrainingFont f = form->Trainer().Einstellungen().Font;
     f.Name = font.family();
     f.Size = font.pointSize();
     f.Color = TTrainingFont::RgbColor(paar.Schrift.red(), paar.Schrift.green(), paar.Schrift.blue());
-    form->SetTrainingFont(f);
-    form->SetHintergrundNr(paar.Nr);
+    form->Trainer().SchriftUebernehmen(f, paar.Nr);
 }
 
 struct TOptionen
@@ -197,7 +203,7 @@ std::vector<TFensterArt> Fensterliste()
     return {
         {"Trainingsfenster", false,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
-             auto t = std::make_shared<TTrainer>();
+             auto t = std::make_shared<TTrainerLauf>();
              Faerben(t->Form.get(), font, paar);
              return Halten(halter, t, t->Form.get());
          },

@@ -4,9 +4,11 @@
 #include "FakeShell.h"
 #include "FakeSound.h"
 #include "FakeVoices.h"
+#include "fake/FakeSprachPlattform.h"
 #include "FakeScreenReaders.h"
 #include "FakeWindowSystem.h"
 #include "Haupt.h"
+#include "fake/FakeFensterDialoge.h"
 #include "KwShell.h"
 #include "RegistryLadenSpeichern.h"
 #include "MemoFeld.h"
@@ -16,6 +18,7 @@
 #include "OptionenDlgC.h"
 #include "KwDeutsch.h"
 #include "TestSupport.h"
+#include "TolkSRD.h"
 #include "KwUpdaterC.h"
 #include "UpdateBefehle.h"
 #include "../speech/LiveSupport.h"
@@ -53,46 +56,6 @@
 
 namespace {
 
-struct TFakeFensterDialoge : IFensterDialoge
-{
-    QList<TModalResult> Antworten; // answers to the questions in turn; mrNo when used up
-    QList<int> Listen;             // choices of the list dialog in turn; -1 when used up
-    QStringList Fragen, Infos, Listentitel;
-    QList<TFertigDlgAngaben> Fertig;
-    TModalResult FertigAntwort = mrCancel;
-
-    TModalResult FrageJaNein(const QString &text) override
-    {
-        Fragen << text;
-        return Antworten.isEmpty() ? mrNo : Antworten.takeFirst();
-    }
-    TModalResult FrageJaNeinAbbrechen(const QString &text) override { return FrageJaNein(text); }
-    void Information(const QString &text) override { Infos << text; }
-    TModalResult FertigDialog(const TFertigDlgAngaben &angaben) override
-    {
-        Fertig << angaben;
-        return FertigAntwort;
-    }
-    int ListeWaehlen(const QString &caption, const QString &, int) override
-    {
-        Listentitel << caption;
-        return Listen.isEmpty() ? -1 : Listen.takeFirst();
-    }
-    // The font dialog: the look it was opened with; closed with OK (and SchriftNeu) when SchriftOkS.
-    QList<TAnzeigeStil> SchriftAufrufe;
-    bool SchriftTolkS = false;
-    bool SchriftOkS = false;
-    TAnzeigeStil SchriftNeu;
-    bool Schrifteinstellungen(const TAnzeigeStil &aktuell, TTolkSRD *tolk, TAnzeigeStil &neu) override
-    {
-        SchriftAufrufe << aktuell;
-        SchriftTolkS = tolk != nullptr;
-        if (SchriftOkS)
-            neu = SchriftNeu;
-        return SchriftOkS;
-    }
-};
-
 // The German names of keys come from Qt's translation, as in the program.
 void DeutschLaden()
 {
@@ -118,17 +81,24 @@ protected:
     TFakeSoundOutput Sound;
     TFakeKeyState Keys;
     TFakeClock Clock;
-    TFakeVoiceState Stimmen;
-    TSpeechPlatform Platform;
+    TFakeSprachPlattform Sprache;
+    TFakeVoiceState &Stimmen = Sprache.Stimmen;
+    TSpeechPlatform &Platform = Sprache.Platform;
     TFakeFensterDialoge Dialoge;
-    std::unique_ptr<TFensterDienste> Dienste;
+    QString ProgrammDatei;
+    TTrainerOrdner Ordner;
+    QString UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/");
+    QList<QSslCertificate> UpdateCaZertifikate;
+    std::function<std::unique_ptr<IMediaPlayer>()> NeuerPlayer = [] { return std::make_unique<TFakeMediaPlayer>(); };
+    std::unique_ptr<TTrainerDienste> Dienste;
+    std::unique_ptr<TTrainer> Trainer;
     std::unique_ptr<TForm1> Form;
-    int Pieps = 0;
+    // Refused keys beep through the injected sound output.
+    int Pieps() const { return int(Sound.SystemSounds.count(QStringLiteral("Beep"))); }
 
     void SetUp() override
     {
         DeutschLaden();
-        SetBeepHandler([this] { ++Pieps; });
         const QString programm = Dir.filePath(QStringLiteral("prog/Tastwerk"));
         tw::test::writeFile(Dir, QStringLiteral("prog/Tastwerk"), "");
         tw::test::writeFile(Dir, QStringLiteral("prog/Trainingstexte/01.kat"), "0 Grundkurs\n1 Basis\n");
@@ -140,32 +110,56 @@ protected:
         QDir(Dir.path()).mkpath(QStringLiteral("prog/Trainingstexte/Leer"));
         Shell.Folders[CSIDL_APPDATA] = Dir.filePath(QStringLiteral("appdata")) + u'/';
         Shell.Folders[CSIDL_PERSONAL] = Dir.filePath(QStringLiteral("docs")) + u'/';
-        Stimmen.Voices = {{"v-anna", "Anna"}};
-        Platform.AutomationVoice = FakeAutomationVoiceFactory(Stimmen);
-        Dienste.reset(new TFensterDienste{Registry, Shell, Windows, Sound, Keys, Platform, Clock,
-                                          [] { return std::make_unique<TFakeMediaPlayer>(); }, {}, {}, {}, {}, nullptr, {}, {}});
-        OrdnerBerechnen(*Dienste, programm);
-        Dienste->Dialoge = &Dialoge;
-        Dienste->UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/");
+        Ordner = OrdnerBerechnen(Shell, programm);
     }
 
     void TearDown() override
     {
-        if (Form) {
-            Form->hide();
-            Form.reset();
-        }
-        SetBeepHandler({});
+        Beenden();
     }
+
+    // The window goes first, then the core, as at the end of the program.
+    void Beenden()
+    {
+        if (Form)
+            Form->hide();
+        Form.reset();
+        Trainer.reset();
+        Dialoge.Echt.reset();
+    }
+
+    // Creates the core and the window and loads them as the program does; nothing shown yet.
+    void Erzeugen()
+    {
+        Dienste.reset(new TTrainerDienste{.Registry = Registry,
+                                          .Shell = Shell,
+                                          .Windows = Windows,
+                                          .Sound = Sound,
+                                          .Keys = Keys,
+                                          .SpeechPlatform = Platform,
+                                          .Clock = Clock,
+                                          .NeuerPlayer = NeuerPlayer,
+                                          .Ordner = Ordner,
+                                          .UpdateBasisUrl = UpdateBasisUrl,
+                                          .UpdateCaZertifikate = UpdateCaZertifikate});
+        Trainer = std::make_unique<TTrainer>(*Dienste);
+        Form = std::make_unique<TForm1>(*Trainer, &Dialoge);
+        Dialoge.Echt = std::make_unique<TQtDialoge>(TQtDialoge::TAngaben{.Owner = Form.get(),
+                                                                         .Stil = [] { return TAnzeigeStil{}; },
+                                                                         .PlaySound = {},
+                                                                         .SoundsOrdner = Trainer->SoundsOrdner(),
+                                                                         .AppTolk = Trainer->AppTolk(),
+                                                                         .SpeechPlatform = Platform});
+        TastwerkStarten(*Trainer, *Form, [this] { Trainer->WarteAufKategorien(); });
+        ASSERT_FALSE(Trainer->KatLaedt());
+    }
+
+    TEinstellungen &Einst() { return Trainer->Einstellungen().Einst; }
 
     // Creates, loads and shows the window as the main block does; the start questions follow.
     void Starten(int fragenMs = 5000)
     {
-        Form = std::make_unique<TForm1>(*Dienste);
-        Form->LoadKatThread();
-        Form->WarteAufKategorien();
-        ASSERT_FALSE(Form->KatLaedt());
-        Form->EinstellungenLaden();
+        Erzeugen();
         Form->show();
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
@@ -180,9 +174,9 @@ protected:
         Dialoge.Antworten = {mrYes};
         Dialoge.Listen = {0, 0};
         Starten();
-        Form->Einst.Stimme = stimme;
-        Form->Einst.Sapi = sapiEin;
-        Form->SetStimme();
+        Einst().Stimme = stimme;
+        Einst().Sapi = sapiEin;
+        Trainer->SetStimme();
     }
 
     bool WarteAufZeile(int nr)
@@ -192,7 +186,7 @@ protected:
 
     void Modus(TModus m)
     {
-        Form->SetModus(m);
+        Trainer->SetModus(m);
         Form->Lauf().SetAktivNr(Form->Lauf().AktivNr());
     }
 
@@ -251,14 +245,11 @@ protected:
 
     void StartenMitUpdate()
     {
-        Dienste->UpdateBasisUrl = Server.BaseUrl();
-        Dienste->UpdateCaZertifikate = QSslCertificate::fromPath(tw::test::TlsFile("ca.pem"));
+        UpdateBasisUrl = Server.BaseUrl();
+        UpdateCaZertifikate = QSslCertificate::fromPath(tw::test::TlsFile("ca.pem"));
         Shell.Temp = Dir.filePath(QStringLiteral("tmp"));
         QDir().mkpath(Shell.Temp);
-        Form = std::make_unique<TForm1>(*Dienste);
-        Form->LoadKatThread();
-        Form->WarteAufKategorien();
-        Form->EinstellungenLaden();
+        Erzeugen();
         Form->show();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialoge.Fragen.isEmpty(); }, 10000));
     }
@@ -304,8 +295,8 @@ protected:
 
 TEST_F(TastwerkLangsamesUpdate, DieErsteFrageWartetNichtAufDiePruefung)
 {
-    Dienste->UpdateBasisUrl = Server.BaseUrl();
-    Dienste->UpdateCaZertifikate = QSslCertificate::fromPath(tw::test::TlsFile("ca.pem"));
+    UpdateBasisUrl = Server.BaseUrl();
+    UpdateCaZertifikate = QSslCertificate::fromPath(tw::test::TlsFile("ca.pem"));
     Starten(60000); // the check would take 200 s
     EXPECT_EQ(Dialoge.Fragen.first(), QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?"));
     EXPECT_EQ(Server.Requests(), 1);
@@ -318,7 +309,7 @@ TEST_F(TastwerkFenster, UpdatepruefungMerktSichDieWahl)
     EXPECT_TRUE(Form->MenuDateiUpdateCheckModus[ucmEveryStart]->isChecked());
     EXPECT_EQ(Form->MenuDateiUpdateCheckModus[ucmWeekly]->text(), QStringLiteral("Einmal &wöchentlich"));
     Form->MenuDateiUpdateCheckModus[ucmWeekly]->trigger();
-    EXPECT_EQ(Form->Updater().CheckMode(), ucmWeekly);
+    EXPECT_EQ(Trainer->Updater().CheckMode(), ucmWeekly);
     EXPECT_TRUE(Form->MenuDateiUpdateCheckModus[ucmWeekly]->isChecked());
     EXPECT_FALSE(Form->MenuDateiUpdateCheckModus[ucmEveryStart]->isChecked());
     const auto key = Registry.OpenKey(RegistrySettingsKey, false);
@@ -403,11 +394,11 @@ TEST_F(TastwerkFenster, TastenkuerzelSpringenUndEinfuegenPiept)
     ASSERT_TRUE(WarteAufZeile(1));
     Strg(Qt::Key_Left);
     ASSERT_TRUE(WarteAufZeile(0));
-    const int vorher = Pieps;
+    const int vorher = Pieps();
     const QString text = Form->Memo2->toPlainText();
     QGuiApplication::clipboard()->setText(QStringLiteral("geschummelt"));
     Strg(Qt::Key_V);
-    EXPECT_EQ(Pieps, vorher + 1);
+    EXPECT_EQ(Pieps(), vorher + 1);
     EXPECT_EQ(Form->Memo2->toPlainText(), text);
     EXPECT_TRUE(Form->Lauf().GeschriebenText().isEmpty());
     // The pop-up of the fields copies skip and back from the Aktionen menu.
@@ -417,7 +408,7 @@ TEST_F(TastwerkFenster, TastenkuerzelSpringenUndEinfuegenPiept)
     EXPECT_FALSE(Form->PuZurueck->isEnabled());
     // Back on the first line: going back is refused by the enabling rule.
     Strg(Qt::Key_Left);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Form->Lauf().AktivNr(), 0);
 }
 
@@ -502,9 +493,9 @@ TEST_F(TastwerkFenster, SchliessenWaehrendDesTrainingsUndNeustartMitGespeicherte
     Dialoge.Antworten = {mrYes};
     Form->close();
     EXPECT_FALSE(Form->isVisible());
-    Form.reset();
+    Beenden();
     // Remembered folders that stayed empty are removed again.
-    EXPECT_FALSE(QFileInfo::exists(Dienste->ProtokollOrdner));
+    EXPECT_FALSE(QFileInfo::exists(Ordner.Protokoll));
 
     // The next start finds area and file in the settings.
     Dialoge.Fragen.clear();
@@ -522,7 +513,7 @@ TEST_F(TastwerkFenster, GespeicherterBereichOhneDateiFragtNachDatei)
     Dialoge.Antworten = {mrYes};
     Starten();
     Form->close();
-    Form.reset();
+    Beenden();
     Dialoge.Fragen.clear();
     Starten();
     EXPECT_EQ(Dialoge.Fragen.first(), QStringLiteral("Willst du jetzt eine Trainingsdatei wählen?"));
@@ -542,14 +533,14 @@ TEST_F(TastwerkFenster, ErsterStartMitBildschirmleserSprichtDieZeilen)
     Dialoge.Antworten = {mrYes};
     Dialoge.Listen = {0, 0};
     Starten();
-    EXPECT_EQ(Form->Einst.Sapi, sapiEin);
-    EXPECT_EQ(Form->Einst.Stimme, ScreenReaderToken);
+    EXPECT_EQ(Einst().Sapi, sapiEin);
+    EXPECT_EQ(Einst().Stimme, ScreenReaderToken);
     ASSERT_TRUE(WarteAufZeile(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return leser.Log.join(u'|').contains(QStringLiteral("fjf")); }, 3000))
         << leser.Log.join(u'|').toStdString();
     Dialoge.Antworten = {mrYes};
     Form->close();
-    Form.reset();
+    Beenden();
     {
         const auto key = Registry.OpenKey(RegistrySettingsKey, false);
         ASSERT_TRUE(key);
@@ -562,16 +553,16 @@ TEST_F(TastwerkFenster, ErsterStartMitBildschirmleserSprichtDieZeilen)
     Registry.OpenKey(RegistrySettingsKey, true)->WriteDWord(QStringLiteral("Sapi"), sapiAus);
     Dialoge.Antworten = {mrYes};
     Starten();
-    EXPECT_EQ(Form->Einst.Sapi, sapiAus);
-    EXPECT_TRUE(Form->Einst.Stimme.isEmpty());
+    EXPECT_EQ(Einst().Sapi, sapiAus);
+    EXPECT_TRUE(Einst().Stimme.isEmpty());
 
     // Without a screen reader the defaults stay silent.
-    Form.reset();
+    Beenden();
     Registry.OpenKey(RegistrySettingsKey, true)->DeleteValue(QStringLiteral("Sapi"));
     probe.Running = false;
     Dialoge.Antworten = {mrYes};
     Starten();
-    EXPECT_EQ(Form->Einst.Sapi, sapiAus);
+    EXPECT_EQ(Einst().Sapi, sapiAus);
 }
 
 TEST_F(TastwerkFenster, SprechenNachDerZeileUndAufAnfrage)
@@ -584,10 +575,10 @@ TEST_F(TastwerkFenster, SprechenNachDerZeileUndAufAnfrage)
     EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("fjf")));
 
     // On request only: nothing after entering the line, but the command speaks it spelled.
-    Form->Einst.Sapi = sapiBedarf;
+    Einst().Sapi = sapiBedarf;
     Form->Lauf().SetAktivNr(0);
     Stimmen.Log.clear();
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer1SprechenTextT->isActive(); }, 3000));
     EXPECT_FALSE(Stimmen.Log.join(u'|').contains(QStringLiteral("speak")));
     Form->MenuSpracheClick();
     EXPECT_TRUE(Form->MenuSpracheTextBuchstabieren->isEnabled());
@@ -596,8 +587,8 @@ TEST_F(TastwerkFenster, SprechenNachDerZeileUndAufAnfrage)
     EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("Friedrich Jürgen Friedrich")));
 
     // Without a voice every speech item is off.
-    Form->Einst.Stimme.clear();
-    Form->SetStimme();
+    Einst().Stimme.clear();
+    Trainer->SetStimme();
     Form->MenuSpracheClick();
     for (QAction *a : {Form->MenuSpracheStoppen, Form->MenuSpracheTextSprechen, Form->MenuSpracheTextBuchstabieren,
                        Form->MenuSpracheGeschriebenesSprechen, Form->MenuSpracheGeschriebenesBuchstabieren})
@@ -642,14 +633,15 @@ TEST_F(TastwerkFenster, MenuesTragenIhreBeschriftungenUndKuerzel)
     Form->MenuHilfeClick();
     EXPECT_TRUE(Form->MenuHilfeHilfe->isEnabled());
     Form->MenuHilfeHilfe->trigger();
-    EXPECT_EQ(Shell.Documents, QStringList(Dienste->ProgrammOrdner + QStringLiteral("Tastwerk-Hilfe.txt")));
+    EXPECT_EQ(Shell.Documents, QStringList(Ordner.Programm + QStringLiteral("Tastwerk-Hilfe.txt")));
 }
 
 TEST_F(TastwerkFenster, StatusfelderTeilenDieBreite)
 {
     Starten();
     Form->resize(1000, 700);
-    QTest::qWait(20);
+    // The fields are placed when the window gets its resize event.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->StatusFeld[3]->geometry().right() + 1 == 1000; }, 3000));
     ASSERT_EQ(Form->width(), 1000);
     EXPECT_EQ(Form->StatusFeld[0]->width(), 150);
     EXPECT_EQ(Form->StatusFeld[1]->width(), 140);
@@ -676,8 +668,8 @@ TEST_F(TastwerkFenster, GespeicherteStimmeAusSpaeterListeSprichtSchonDieErsteZei
     EXPECT_TRUE(log.contains(QStringLiteral("voice v-anna"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("fjf"))) << log.toStdString();
     EXPECT_LT(log.indexOf(QStringLiteral("voice v-anna")), log.indexOf(QStringLiteral("fjf")));
-    EXPECT_EQ(Form->Einst.Stimme, QStringLiteral("Anna (de, Dienst)"));
-    EXPECT_EQ(Form->Speech().TokenNrIndex(), (TNrIndex{1, 0}));
+    EXPECT_EQ(Einst().Stimme, QStringLiteral("Anna (de, Dienst)"));
+    EXPECT_EQ(Trainer->Speech().TokenNrIndex(), (TNrIndex{1, 0}));
 }
 
 // Ctrl+W with the real audio-text player: "Wiedergabe stoppen" first, so the voice still reading
@@ -691,7 +683,7 @@ TEST_F(TastwerkFenster, AudiotextWiederholenStopptZuerstDieSprache)
     ASSERT_TRUE(QFile::copy(tw::test::sourceDir() + QStringLiteral("/data/Mp3Texte/grundreihe-01.mp3"),
                             Dir.filePath(QStringLiteral("prog/Mp3Texte/kurz.mp3"))));
     IMediaPlayer *spieler = nullptr;
-    Dienste->NeuerPlayer = [&spieler] {
+    NeuerPlayer = [&spieler] {
         auto p = NewLinuxMediaPlayer();
         if (!spieler)
             spieler = p.get(); // the window's own player is made first
@@ -701,10 +693,10 @@ TEST_F(TastwerkFenster, AudiotextWiederholenStopptZuerstDieSprache)
     Dialoge.Listen = {0, 0};
     Starten();
     ASSERT_NE(spieler, nullptr);
-    Form->Einst.Stimme = QStringLiteral("Anna");
-    Form->Einst.Sapi = sapiBedarf;
-    Form->Einst.Mp3TextS = true;
-    Form->SetStimme();
+    Einst().Stimme = QStringLiteral("Anna");
+    Einst().Sapi = sapiBedarf;
+    Einst().Mp3TextS = true;
+    Trainer->SetStimme();
     ASSERT_TRUE(WarteAufZeile(0));
     Form->Memo2->setFocus();
     Strg(Qt::Key_Up);
@@ -782,7 +774,7 @@ TEST_F(TastwerkDienstKind, HaengenderSprachdienst)
     if (!Fall("HaengenderSprachdienst"))
         GTEST_SKIP() << "runs as a child of TastwerkDienste";
     MitStimmeStarten(QStringLiteral("German (de, speech-dispatcher)"));
-    EXPECT_FALSE(Form->Speech().VoicesListed());
+    EXPECT_FALSE(Trainer->Speech().VoicesListed());
     Weiterarbeiten();
 }
 
@@ -842,15 +834,15 @@ TEST_F(TastwerkDienstKind, Echt)
     Form->Memo2->setFocus();
     Tippe(QStringLiteral("f"));
     EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("f"));
-    EXPECT_FALSE(Form->Speech().VoicesListed()) << "a key answered while the voices are still being listed";
+    EXPECT_FALSE(Trainer->Speech().VoicesListed()) << "a key answered while the voices are still being listed";
 
     const auto gesprochen = [&] {
         return Gesprochen(log, anfang).filter(QStringLiteral("fjf")).value(0);
     };
     EXPECT_TRUE(tw::test::waitUntil([&] { return !gesprochen().isEmpty(); }, 120000)) << "the first line was not spoken";
     EXPECT_EQ(gesprochen().section(u'|', 0, 0), QStringLiteral("German")) << gesprochen().toStdString();
-    EXPECT_EQ(Form->Speech().TokenDescription(), QStringLiteral("German (de, speech-dispatcher)"))
-        << Form->Speech().Sapi5_1().Tokens().size() << " voices listed";
+    EXPECT_EQ(Trainer->Speech().TokenDescription(), QStringLiteral("German (de, speech-dispatcher)"))
+        << Trainer->Speech().Sapi5_1().Tokens().size() << " voices listed";
     fertig = true;
     andererClient.join();
 }
@@ -894,12 +886,12 @@ TEST_F(TastwerkFenster, OptionenMitStrgOUebernehmenStimmeUndModus)
     Dialoge.Listen = {0, 0};
     Starten();
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Einst.Sapi = sapiAus;
-    Form->Einst.Stimme.clear();
-    Form->Einst.ProtokollS = false;
-    Form->SetModus(mNachtippen);
+    Einst().Sapi = sapiAus;
+    Einst().Stimme.clear();
+    Einst().ProtokollS = false;
+    Trainer->SetModus(mNachtippen);
     Form->Memo2->setFocus();
-    const TEinstellungen vorher = Form->Einst;
+    const TEinstellungen vorher = Einst();
 
     // Cancel, after a reset, leaves everything as it was.
     ImOptionenDlg([](TOptionenDlg *dlg) {
@@ -909,7 +901,7 @@ TEST_F(TastwerkFenster, OptionenMitStrgOUebernehmenStimmeUndModus)
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     QTest::keyClick(Form->Memo2, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(Form->Einst, vorher);
+    EXPECT_EQ(Einst(), vorher);
 
     QStringList namen;
     ImOptionenDlg([&namen](TOptionenDlg *dlg) {
@@ -927,12 +919,12 @@ TEST_F(TastwerkFenster, OptionenMitStrgOUebernehmenStimmeUndModus)
     QTest::keyClick(Form->Memo2, Qt::Key_O, Qt::ControlModifier);
     EXPECT_GE(namen.size(), 18);
     EXPECT_FALSE(namen.contains(QString())) << namen.join(u'|').toStdString();
-    EXPECT_EQ(Form->Einst.Modus, mUeberschreiben);
+    EXPECT_EQ(Einst().Modus, mUeberschreiben);
     EXPECT_EQ(Status(2), QStringLiteral("Modus: Überschreiben"));
-    EXPECT_EQ(Form->Einst.Sapi, sapiEin);
-    EXPECT_EQ(Form->Einst.Stimme, QStringLiteral("Anna"));
-    EXPECT_TRUE(Form->Einst.ProtokollS);
-    EXPECT_EQ(Form->Speech().TokenDescription(), QStringLiteral("Anna"));
+    EXPECT_EQ(Einst().Sapi, sapiEin);
+    EXPECT_EQ(Einst().Stimme, QStringLiteral("Anna"));
+    EXPECT_TRUE(Einst().ProtokollS);
+    EXPECT_EQ(Trainer->Speech().TokenDescription(), QStringLiteral("Anna"));
     EXPECT_EQ(Form->Lauf().AktivNr(), 0);
     EXPECT_FALSE(Form->Lauf().Protokoll().IsEmpty()) << "a newly switched-on log starts with its header";
     Stimmen.Log.clear();
@@ -948,7 +940,7 @@ TEST_F(TastwerkFenster, GrosserCursorFolgtDerEinstellungSofort)
     ASSERT_TRUE(WarteAufZeile(0));
     Form->Memo2->setFocus();
     Tippe(QStringLiteral("f"));
-    ASSERT_TRUE(Form->Einst.BigCursorS);
+    ASSERT_TRUE(Einst().BigCursorS);
     EXPECT_GT(Form->Memo2->cursorWidth(), 1);
 
     const auto schalten = [this] {
@@ -965,14 +957,14 @@ TEST_F(TastwerkFenster, GrosserCursorFolgtDerEinstellungSofort)
         ASSERT_TRUE(QTest::qWaitFor([this] { return Form->Memo2->hasFocus(); }));
     };
     schalten();
-    EXPECT_FALSE(Form->Einst.BigCursorS);
+    EXPECT_FALSE(Einst().BigCursorS);
     EXPECT_EQ(Form->Memo1->cursorWidth(), 1);
     EXPECT_EQ(Form->Memo2->cursorWidth(), 1);
     Tippe(QStringLiteral("j"));
     EXPECT_EQ(Form->Memo2->cursorWidth(), 1) << "typing on keeps the thin caret";
 
     schalten();
-    EXPECT_TRUE(Form->Einst.BigCursorS);
+    EXPECT_TRUE(Einst().BigCursorS);
     Tippe(QStringLiteral("f"));
     EXPECT_GT(Form->Memo2->cursorWidth(), 1);
 }
@@ -982,12 +974,13 @@ TEST_F(TastwerkFenster, SchrifteinstellungenUebernehmenFettFarbenUndHintergrund)
     Starten();
     EXPECT_TRUE(Form->MenuAnsSchriftart->isEnabled());
     EXPECT_TRUE(Form->MenuAnsSchriftart->statusTip().isEmpty());
-    TTrainingFont alt = Form->TrainingFont();
+    TTrainingFont alt = Trainer->Einstellungen().Font;
     alt.Name = QStringLiteral("DejaVu Sans");
     alt.Size = 14;
     alt.Italic = alt.Underline = alt.StrikeOut = true;
     alt.Bold = false;
-    Form->SetTrainingFont(alt);
+    Trainer->Einstellungen().Font = alt;
+    Form->Einrichten();
     Form->Memo2->setFocus();
     const auto key = Registry.OpenKey(RegistrySettingsKey, false);
     ASSERT_TRUE(key);
@@ -998,8 +991,8 @@ TEST_F(TastwerkFenster, SchrifteinstellungenUebernehmenFettFarbenUndHintergrund)
     EXPECT_TRUE(Dialoge.SchriftTolkS);
     EXPECT_EQ(Dialoge.SchriftAufrufe.first().Font.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(Dialoge.SchriftAufrufe.first().Background, QColor(255, 255, 255));
-    EXPECT_EQ(Form->HintergrundNr(), 1);
-    EXPECT_EQ(Form->TrainingFont().StyleBits(), alt.StyleBits());
+    EXPECT_EQ(Trainer->Einstellungen().HintergrundNr, 1);
+    EXPECT_EQ(Trainer->Einstellungen().Font.StyleBits(), alt.StyleBits());
     EXPECT_FALSE(key->ReadDWord(QStringLiteral("HintColor")));
     EXPECT_EQ(QApplication::focusWidget(), Form->Memo2);
 
@@ -1011,8 +1004,8 @@ TEST_F(TastwerkFenster, SchrifteinstellungenUebernehmenFettFarbenUndHintergrund)
         neu.setBold(true);
         Dialoge.SchriftNeu = {neu, QColor(255, 255, 0), c.Hintergrund};
         Form->MenuAnsSchriftart->trigger();
-        EXPECT_EQ(Form->HintergrundNr(), c.Nr);
-        const TTrainingFont f = Form->TrainingFont();
+        EXPECT_EQ(Trainer->Einstellungen().HintergrundNr, c.Nr);
+        const TTrainingFont f = Trainer->Einstellungen().Font;
         EXPECT_EQ(f.Name, QStringLiteral("DejaVu Serif"));
         EXPECT_EQ(f.Size, 20);
         EXPECT_TRUE(f.Bold && f.Italic && f.Underline && f.StrikeOut);
@@ -1033,7 +1026,14 @@ TEST(TastwerkDialoge, SchrifteinstellungenGebenDieWahlDesDialogsZurueck)
     QMainWindow owner;
     owner.setGeometry(50, 50, 1000, 800);
     owner.show();
-    TQtDialoge dialoge(&owner, [] { return TAnzeigeStil{}; }, [](const QString &) {}, QString());
+    TSpeechPlatform platform;
+    TTolkSRD tolk(platform);
+    TQtDialoge dialoge({.Owner = &owner,
+                        .Stil = [] { return TAnzeigeStil{}; },
+                        .PlaySound = [](const QString &) {},
+                        .SoundsOrdner = QString(),
+                        .AppTolk = tolk,
+                        .SpeechPlatform = platform});
     QFont start(QFontDatabase::families().value(0));
     start.setPointSize(12);
     auto *t = new QTimer;
@@ -1159,9 +1159,9 @@ TEST_P(TastwerkKomponiert, GesperrtesEingabefeldNimmtKeinenKomponiertenText)
     Form->Memo2->SetReadOnly(true); // as while a line is being entered
     Form->Memo2->setFocus();
     const QString vorher = Form->Memo2->toPlainText();
-    const int pieps = Pieps;
+    const int pieps = Pieps();
     Komponiert(QStringLiteral("éa"));
-    EXPECT_EQ(Pieps, pieps + 2);
+    EXPECT_EQ(Pieps(), pieps + 2);
     EXPECT_EQ(Form->Memo2->toPlainText(), vorher);
     EXPECT_EQ(Form->Lauf().GeschriebenText(), QString());
 }
@@ -1195,9 +1195,9 @@ TEST_P(TastwerkModus, EinfuegenZiehenUndRueckgaengigAendernNichts)
 
     // Paste from any side (a menu, the selection under the middle button): a beep.
     QGuiApplication::clipboard()->setText(QStringLiteral("geschummelt"));
-    int pieps = Pieps;
+    int pieps = Pieps();
     Form->Memo2->paste();
-    EXPECT_EQ(Pieps, pieps + 1);
+    EXPECT_EQ(Pieps(), pieps + 1);
     EXPECT_EQ(Form->Memo2->toPlainText(), text);
 
     // A drop: refused with a beep, and the source keeps its text (no move).
@@ -1210,10 +1210,10 @@ TEST_P(TastwerkModus, EinfuegenZiehenUndRueckgaengigAendernNichts)
     QDragMoveEvent move(p, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(vp, &move);
     QDropEvent drop(QPointF(p), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    pieps = Pieps;
+    pieps = Pieps();
     QApplication::sendEvent(vp, &drop);
     EXPECT_FALSE(drop.isAccepted());
-    EXPECT_EQ(Pieps, pieps + 1);
+    EXPECT_EQ(Pieps(), pieps + 1);
     EXPECT_EQ(Form->Memo2->toPlainText(), text);
     EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("fj"));
 
@@ -1241,7 +1241,7 @@ TEST_F(TastwerkFenster, VorlageMitTastaturCursorLesen)
     EXPECT_TRUE(a11y->state().readOnly);
     EXPECT_EQ(a11y->textInterface()->text(0, a11y->textInterface()->characterCount()), QStringLiteral("Der Hund bellt"));
 
-    const int pieps = Pieps;
+    const int pieps = Pieps();
     struct
     {
         Qt::Key Key;
@@ -1264,12 +1264,12 @@ TEST_F(TastwerkFenster, VorlageMitTastaturCursorLesen)
     EXPECT_EQ(vorlage->toPlainText(), QStringLiteral("Der Hund bellt"));
     EXPECT_EQ(Form->Memo2->toPlainText(), QString());
     EXPECT_EQ(Form->Lauf().GeschriebenText(), QString());
-    EXPECT_EQ(Pieps, pieps);
+    EXPECT_EQ(Pieps(), pieps);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(vorlage));
 
     // Copying is still answered with a beep, and typing still goes to the input field.
     Strg(Qt::Key_C);
-    EXPECT_EQ(Pieps, pieps + 1);
+    EXPECT_EQ(Pieps(), pieps + 1);
     Tippe(QStringLiteral("D"));
     EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("D"));
     EXPECT_EQ(Form->Memo2->toPlainText(), QStringLiteral("D"));
@@ -1296,7 +1296,7 @@ TEST_F(TastwerkFenster, FalscheZeileWirdInEinemSatzErklaert)
     EXPECT_EQ(Status(3), QStringLiteral("Strg+Rechts=Überspringen"));
 
     // Switched off in the options: the line alone, as before.
-    Form->Einst.FehlerErklaerenS = false;
+    Einst().FehlerErklaerenS = false;
     Tippe(QStringLiteral("j"));
     Stimmen.Log.clear();
     Tippe(QStringLiteral("\r"));

@@ -1,6 +1,6 @@
 #include "TonAusgabe.h"
 
-#include "KwShell.h"
+#include "ISoundOutput.h"
 #include "KwSound.h"
 #include "KwSpeech.h"
 #include "TolkSRD.h"
@@ -23,7 +23,7 @@ void TTonAusgabe::PlayerStop()
 
 void TTonAusgabe::Beep()
 {
-    ::Beep();
+    FSystem.Beep();
 }
 
 void TTonAusgabe::ScreenReaderStop()

@@ -2,8 +2,7 @@
 // The run's sounds, audio texts and screen reader through the sound layer and the voices.
 #include "ITonAusgabe.h"
 
-#include <functional>
-
+class ISoundOutput;
 class TKwSound;
 class TSpeech;
 class TTolkSRD;
@@ -11,7 +10,10 @@ class TTolkSRD;
 class TTonAusgabe : public ITonAusgabe
 {
 public:
-    TTonAusgabe(TKwSound &sound, TSpeech &speech, TTolkSRD &appTolk) : FSound(sound), FSpeech(speech), FAppTolk(appTolk) {}
+    TTonAusgabe(TKwSound &sound, ISoundOutput &system, TSpeech &speech, TTolkSRD &appTolk)
+        : FSound(sound), FSystem(system), FSpeech(speech), FAppTolk(appTolk)
+    {
+    }
 
     void Ton(TSound soundNr, bool WarteS) override;
     void PlayMp3(const QString &AFilename, bool WartenS) override;
@@ -21,6 +23,7 @@ public:
 
 private:
     TKwSound &FSound;
+    ISoundOutput &FSystem;
     TSpeech &FSpeech;
     TTolkSRD &FAppTolk;
 };
