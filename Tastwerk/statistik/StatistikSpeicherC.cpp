@@ -30,6 +30,7 @@ void TStatistikSpeicher::LaufBeginnen(const TLaufKopf &kopf)
     {
         std::lock_guard sperre(FMutex);
         FAuftraege.push_back({true, kopf, {}});
+        FFehlgeschlagen = false; // tried again with this one
     }
     FNeu.notify_one();
 }
@@ -39,6 +40,7 @@ void TStatistikSpeicher::ZeileSpeichern(TZeilenVersuch versuch)
     {
         std::lock_guard sperre(FMutex);
         FAuftraege.push_back({false, {}, std::move(versuch)});
+        FFehlgeschlagen = false; // tried again with this one
         qsizetype zeilen = 0;
         for (const TAuftrag &a : FAuftraege)
             zeilen += a.Lauf ? 0 : 1;
