@@ -6,9 +6,7 @@
 #include "ProtokollImportC.h"
 #include "StatistikAbfrageC.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QLocale>
 #include <QStandardPaths>
 
 namespace {
@@ -125,31 +123,55 @@ void CsvTabelle(const TTabelle &t, QTextStream &out, bool erste)
         zeile(z);
 }
 
-QJsonObject JsonSumme(const TLaufSumme &s, bool mitLauf)
+// JSON is written straight to the output: ten years of runs are thousands of objects, which
+// QJsonDocument would first build in memory.
+QString JsonText(const QString &s)
 {
-    QJsonObject o;
-    if (mitLauf) {
-        o[QStringLiteral("Beginn")] = s.Beginn.toString(Qt::ISODate);
-        o[QStringLiteral("Benutzer")] = s.Benutzer;
-        o[QStringLiteral("Bereich")] = s.Bereich;
-        o[QStringLiteral("Datei")] = s.Datei;
-    } else {
-        o[QStringLiteral("Tag")] = s.Beginn.date().toString(Qt::ISODate);
+    QString r = QStringLiteral("\"");
+    for (QChar c : s) {
+        if (c == u'"' || c == u'\\')
+            r += u'\\' + QString(c);
+        else if (c.unicode() < 0x20)
+            r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+        else
+            r += c;
     }
-    o[QStringLiteral("Zeilen")] = s.Zeilen;
-    o[QStringLiteral("Richtige Zeilen")] = s.RichtigeZeilen;
-    o[QStringLiteral("Anschläge")] = qint64(s.Anschlaege);
-    o[QStringLiteral("Falsche Anschläge")] = qint64(s.FalscheAnschlaege);
-    o[QStringLiteral("Tippzeit in Sekunden")] = s.TippSekunden;
-    o[QStringLiteral("Anschläge pro Minute")] = s.TippSekunden > 0 ? QJsonValue(s.AnschlaegeProMinute()) : QJsonValue();
-    o[QStringLiteral("Fehler auf 100 Anschläge")] = s.FehlerProHundert();
+    return r + u'"';
+}
+
+QString JsonZahl(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
+
+QString JsonVerwechslung(const TVerwechslung &w)
+{
+    return QStringLiteral("{\"Erwartet\":%1,\"Getippt\":%2,\"Anzahl\":%3}")
+        .arg(JsonText(w.Erwartet), JsonText(w.Getippt))
+        .arg(w.Anzahl);
+}
+
+QString JsonSumme(const TLaufSumme &s, bool mitLauf)
+{
+    QString o = QStringLiteral("{");
+    if (mitLauf)
+        o += QStringLiteral("\"Beginn\":%1,\"Benutzer\":%2,\"Bereich\":%3,\"Datei\":%4,")
+                 .arg(JsonText(s.Beginn.toString(Qt::ISODate)), JsonText(s.Benutzer), JsonText(s.Bereich),
+                      JsonText(s.Datei));
+    else
+        o += QStringLiteral("\"Tag\":%1,").arg(JsonText(s.Beginn.date().toString(Qt::ISODate)));
+    o += QStringLiteral("\"Zeilen\":%1,\"Richtige Zeilen\":%2,\"Anschläge\":%3,\"Falsche Anschläge\":%4,"
+                        "\"Tippzeit in Sekunden\":%5,\"Anschläge pro Minute\":%6,\"Fehler auf 100 Anschläge\":%7")
+             .arg(s.Zeilen)
+             .arg(s.RichtigeZeilen)
+             .arg(s.Anschlaege)
+             .arg(s.FalscheAnschlaege)
+             .arg(JsonZahl(s.TippSekunden), s.TippSekunden > 0 ? JsonZahl(s.AnschlaegeProMinute()) : QStringLiteral("null"),
+                  JsonZahl(s.FehlerProHundert()));
     if (mitLauf) {
-        QJsonArray v;
+        QStringList v;
         for (const TVerwechslung &w : s.Verwechslungen)
-            v.append(QJsonObject{{"Erwartet", w.Erwartet}, {"Getippt", w.Getippt}, {"Anzahl", w.Anzahl}});
-        o[QStringLiteral("Häufigste Verwechslungen")] = v;
+            v << JsonVerwechslung(w);
+        o += QStringLiteral(",\"Häufigste Verwechslungen\":[") + v.join(u',') + u']';
     }
-    return o;
+    return o + u'}';
 }
 
 int Importieren(const QString &datenbank, const QStringList &dateien, QTextStream &out, QTextStream &err)
@@ -218,14 +240,18 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     if (json) {
-        QJsonArray l, t, v;
-        for (const TLaufSumme &s : laeufe)
-            l.append(JsonSumme(s, true));
-        for (const TLaufSumme &s : tage)
-            t.append(JsonSumme(s, false));
-        for (const TVerwechslung &w : verwechslungen)
-            v.append(QJsonObject{{"Erwartet", w.Erwartet}, {"Getippt", w.Getippt}, {"Anzahl", w.Anzahl}});
-        out << QJsonDocument(QJsonObject{{"Läufe", l}, {"Tage", t}, {"Verwechslungen", v}}).toJson();
+        auto liste = [&](const char *name, qsizetype n, const auto &element, bool letzte) {
+            out << "\"" << name << "\":[";
+            for (qsizetype i = 0; i < n; ++i)
+                out << (i ? ",\n" : "\n") << element(i);
+            out << "]" << (letzte ? "\n" : ",\n");
+        };
+        out << "{\n";
+        liste("Läufe", laeufe.size(), [&](qsizetype i) { return JsonSumme(laeufe[i], true); }, false);
+        liste("Tage", tage.size(), [&](qsizetype i) { return JsonSumme(tage[i], false); }, false);
+        liste("Verwechslungen", verwechslungen.size(), [&](qsizetype i) { return JsonVerwechslung(verwechslungen[i]); },
+              true);
+        out << "}\n";
         return ExitOk;
     }
 

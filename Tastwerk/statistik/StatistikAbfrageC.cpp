@@ -118,7 +118,7 @@ QVector<TLaufSumme> TStatistikAbfrage::Laeufe(const TStatistikFilter &filter, in
     const QString wo = Bedingung(filter, werte);
     QSqlQuery q(*FDb);
     q.prepare(QStringLiteral("SELECT l.id, l.beginn, l.benutzer, l.bereich, l.datei, l.zeilen, l.richtige_zeilen,"
-                             " l.anschlaege, l.falsche_anschlaege, l.tipp_ms FROM laeufe l")
+                             " l.anschlaege, l.falsche_anschlaege, l.tipp_ms, l.haeufigste FROM laeufe l")
               + wo + QStringLiteral(" ORDER BY l.beginn, l.id"));
     for (const QVariant &w : werte)
         q.addBindValue(w);
@@ -136,10 +136,18 @@ QVector<TLaufSumme> TStatistikAbfrage::Laeufe(const TStatistikFilter &filter, in
         s.Anschlaege = q.value(7).toLongLong();
         s.FalscheAnschlaege = q.value(8).toLongLong();
         s.TippSekunden = q.value(9).toLongLong() / 1000.0;
+        if (verwechslungen <= HaeufigsteAnzahl) {
+            const QString haeufigste = q.value(10).toString();
+            for (const QString &r : haeufigste.split(QChar(30), Qt::SkipEmptyParts)) {
+                const QStringList f = r.split(QChar(31));
+                if (f.size() == 3 && s.Verwechslungen.size() < verwechslungen)
+                    s.Verwechslungen.append({f[0], f[1], f[2].toInt()});
+            }
+        }
         index.insert(q.value(0).toLongLong(), ergebnis.size());
         ergebnis.append(std::move(s));
     }
-    if (verwechslungen <= 0 || ergebnis.isEmpty())
+    if (verwechslungen <= HaeufigsteAnzahl || ergebnis.isEmpty())
         return ergebnis;
     QSqlQuery v(*FDb);
     v.prepare(QStringLiteral("SELECT lauf, erwartet, getippt, anzahl FROM (SELECT v.lauf, v.erwartet, v.getippt,"
@@ -192,10 +200,14 @@ QVector<TVerwechslung> TStatistikAbfrage::Verwechslungen(const TStatistikFilter 
     if (!Offen())
         return ergebnis;
     QVariantList werte;
+    const QString wo = Bedingung(filter, werte);
     QSqlQuery q(*FDb);
-    q.prepare(QStringLiteral("SELECT v.erwartet, v.getippt, sum(v.anzahl) AS n FROM lauf_verwechslungen v"
-                             " JOIN laeufe l ON l.id = v.lauf")
-              + Bedingung(filter, werte) + QStringLiteral(" GROUP BY v.erwartet, v.getippt ORDER BY n DESC, 1, 2")
+    // Over all runs the sums are kept ready; a filter adds up the runs it keeps.
+    q.prepare((wo.isEmpty() ? QStringLiteral("SELECT erwartet, getippt, anzahl AS n FROM verwechslungen_gesamt")
+                            : QStringLiteral("SELECT v.erwartet, v.getippt, sum(v.anzahl) AS n FROM lauf_verwechslungen v"
+                                             " JOIN laeufe l ON l.id = v.lauf")
+                                  + wo + QStringLiteral(" GROUP BY v.erwartet, v.getippt"))
+              + QStringLiteral(" ORDER BY n DESC, 1, 2")
               + (anzahl > 0 ? QStringLiteral(" LIMIT %1").arg(anzahl) : QString()));
     for (const QVariant &w : werte)
         q.addBindValue(w);

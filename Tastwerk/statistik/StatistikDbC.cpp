@@ -25,6 +25,17 @@ bool Alle(QSqlDatabase &db, const QStringList &befehle, QSqlError &fehler)
     return true;
 }
 
+// The first HaeufigsteAnzahl confusions of a run, fields parted by char(31), records by char(30):
+// typed characters never include control characters.
+QString HaeufigsteSql(const QString &lauf)
+{
+    return QStringLiteral("coalesce((SELECT group_concat(erwartet || char(31) || getippt || char(31) || anzahl, char(30))"
+                          " FROM (SELECT erwartet, getippt, anzahl FROM lauf_verwechslungen WHERE lauf = %1"
+                          " ORDER BY anzahl DESC, erwartet, getippt LIMIT %2)), '')")
+        .arg(lauf)
+        .arg(HaeufigsteAnzahl);
+}
+
 QString Zeit(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
 
 } // namespace
@@ -151,6 +162,8 @@ bool TStatistikDb::SchemaAktualisieren(QSqlDatabase &db, QSqlError &fehler)
                   QStringLiteral("ALTER TABLE laeufe ADD COLUMN falsche_anschlaege INTEGER NOT NULL DEFAULT 0"),
                   QStringLiteral("ALTER TABLE laeufe ADD COLUMN tipp_ms INTEGER NOT NULL DEFAULT 0"),
                   QStringLiteral("ALTER TABLE laeufe ADD COLUMN quelle TEXT"),
+                  // the run's most frequent confusions, kept ready for the progress table
+                  QStringLiteral("ALTER TABLE laeufe ADD COLUMN haeufigste TEXT NOT NULL DEFAULT ''"),
                   QStringLiteral("CREATE UNIQUE INDEX laeufe_quelle ON laeufe(quelle)"),
                   QStringLiteral("CREATE INDEX laeufe_beginn ON laeufe(beginn)"),
                   QStringLiteral("CREATE INDEX zeilen_lauf ON zeilen(lauf)"),
@@ -158,6 +171,8 @@ bool TStatistikDb::SchemaAktualisieren(QSqlDatabase &db, QSqlError &fehler)
                   QStringLiteral("CREATE TABLE lauf_verwechslungen(lauf INTEGER NOT NULL REFERENCES laeufe(id),"
                                  " erwartet TEXT NOT NULL, getippt TEXT NOT NULL, anzahl INTEGER NOT NULL,"
                                  " PRIMARY KEY(lauf, erwartet, getippt)) WITHOUT ROWID"),
+                  QStringLiteral("CREATE TABLE verwechslungen_gesamt(erwartet TEXT NOT NULL, getippt TEXT NOT NULL,"
+                                 " anzahl INTEGER NOT NULL, PRIMARY KEY(erwartet, getippt)) WITHOUT ROWID"),
                   QStringLiteral("CREATE TABLE lauf_tasten(lauf INTEGER NOT NULL REFERENCES laeufe(id),"
                                  " taste TEXT NOT NULL, anzahl INTEGER NOT NULL, ms INTEGER NOT NULL,"
                                  " PRIMARY KEY(lauf, taste)) WITHOUT ROWID"),
@@ -167,6 +182,9 @@ bool TStatistikDb::SchemaAktualisieren(QSqlDatabase &db, QSqlError &fehler)
                                  " FROM zeilen WHERE zeilen.lauf = laeufe.id)"),
                   QStringLiteral("INSERT INTO lauf_verwechslungen SELECT z.lauf, v.erwartet, v.getippt, sum(v.anzahl)"
                                  " FROM verwechslungen v JOIN zeilen z ON z.id = v.zeile GROUP BY 1, 2, 3"),
+                  QStringLiteral("INSERT INTO verwechslungen_gesamt SELECT erwartet, getippt, sum(anzahl)"
+                                 " FROM lauf_verwechslungen GROUP BY 1, 2"),
+                  QStringLiteral("UPDATE laeufe SET haeufigste = ") + HaeufigsteSql(QStringLiteral("laeufe.id")),
                   QStringLiteral("PRAGMA user_version=2")},
                  fehler);
     if (!ok) {
@@ -236,6 +254,20 @@ bool TStatistikDb::ZeileSchreiben(qint64 lauf, const TZeilenVersuch &v)
                                  " ON CONFLICT(lauf, erwartet, getippt) DO UPDATE SET anzahl = anzahl + excluded.anzahl"));
         for (const QVariant &x : {QVariant(lauf), QVariant(w.Erwartet), QVariant(w.Getippt), QVariant(w.Anzahl)})
             q.addBindValue(x);
+        if (!q.exec())
+            return fehler();
+        q.prepare(QStringLiteral("INSERT INTO verwechslungen_gesamt(erwartet, getippt, anzahl) VALUES(?, ?, ?)"
+                                 " ON CONFLICT(erwartet, getippt) DO UPDATE SET anzahl = anzahl + excluded.anzahl"));
+        for (const QVariant &x : {QVariant(w.Erwartet), QVariant(w.Getippt), QVariant(w.Anzahl)})
+            q.addBindValue(x);
+        if (!q.exec())
+            return fehler();
+    }
+    if (!v.Verwechslungen.isEmpty()) {
+        q.prepare(QStringLiteral("UPDATE laeufe SET haeufigste = ") + HaeufigsteSql(QStringLiteral("?"))
+                  + QStringLiteral(" WHERE id = ?"));
+        q.addBindValue(lauf);
+        q.addBindValue(lauf);
         if (!q.exec())
             return fehler();
     }

@@ -2,15 +2,18 @@
 // The statistics database: one SQLite file in the learner's data folder beside the
 // remembered positions. One connection, used by one thread only.
 //
-// Tables: laeufe (one row per run, with the run's sums kept current so the progress
-// window and the tool need not add up every line), zeilen (one row per line attempt),
-// verwechslungen (per line), lauf_verwechslungen and lauf_tasten (per run).
+// Tables: laeufe (one row per run, with the run's sums and most frequent confusions kept
+// current so the progress window and the tool need not add up every line), zeilen (one row
+// per line attempt), verwechslungen (per line), lauf_verwechslungen and lauf_tasten (per
+// run), verwechslungen_gesamt (over all runs).
 #include "ZeilenMessungC.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 
 constexpr int StatistikVersion = 2;
+// How many of a run's most frequent confusions its row keeps ready.
+constexpr int HaeufigsteAnzahl = 3;
 
 // The file name in a data folder.
 QString StatistikDateiname(const QString &datenOrdner);

@@ -1,6 +1,8 @@
 // Measuring lines: the alignment of typed and template text, typing time, the figures and
 // the sentence that says them, and the run's sums as the training run collects them.
 #include "KennzahlenC.h"
+#include "StatistikAbfrageC.h"
+#include "StatistikSpeicherC.h"
 #include "LaufFixture.h"
 #include "ShippedTable.h"
 #include "ZeilenAbgleichC.h"
@@ -262,6 +264,39 @@ TEST_F(LaufStatistik, RunSumsFollowTheLines)
     Lauf->MenuAktNeuClick();
     Timer1Los.Fire();
     EXPECT_EQ(Lauf->LaufSumme().Zeilen, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaufStatistik, LinesReachTheStoreWithTheRunsTitles)
+{
+    const QString datei = Dir.filePath(QStringLiteral("daten/Statistik.sqlite"));
+    {
+        TStatistikSpeicher speicher(datei);
+        Lauf->SetStatistik(&speicher);
+        EineDatei({QStringLiteral("ab"), QStringLiteral("cd")});
+        Starten();
+        Tippe(QStringLiteral("ax\r"));
+        Tippe(QStringLiteral("ab\r")); // the wrong word was taken back: the line is typed anew
+        Tippe(QStringLiteral("cd\r")); // the last line: the completion dialog follows
+        ASSERT_TRUE(speicher.Warten());
+        EXPECT_EQ(speicher.Geschrieben(), 2);
+        Lauf->SetStatistik(nullptr);
+    }
+    TStatistikAbfrage a(datei);
+    const QVector<TLaufSumme> l = a.Laeufe();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].Benutzer, Shell.LoginName());
+    EXPECT_EQ(l[0].Bereich, QStringLiteral("Grundkurs"));
+    EXPECT_EQ(l[0].Datei, QStringLiteral("Lektion 1"));
+    EXPECT_EQ(l[0].Beginn, QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
+    EXPECT_EQ(l[0].Zeilen, 2);
+    EXPECT_EQ(l[0].Anschlaege, 9);
+    EXPECT_EQ(l[0].FalscheAnschlaege, 1);
+    ASSERT_EQ(l[0].Verwechslungen.size(), 1);
+    EXPECT_EQ(l[0].Verwechslungen[0].Getippt, QStringLiteral("x"));
 }
 
 } // namespace
