@@ -2,6 +2,8 @@
 
 #include "IClock.h"
 #include "IShell.h"
+#include "statistik/KennzahlenC.h"
+#include "statistik/StatistikSpeicherC.h"
 
 namespace {
 
@@ -84,6 +86,7 @@ void TTrainingslauf::SetAktivNr(int n)
     ZeilenstatusAnzeigen();
     FSprechenText = ZeileSprechen();
     FGeschriebenText.clear();
+    FMessung.ZeileBeginnen();
 
     FU.Ausgabe.PlayMp3(FZeile.Mp3Filename, true);
     // Commands may have run while the audio text played: the area closed, the
@@ -156,6 +159,7 @@ void TTrainingslauf::Timer1LosTimer()
         }
     }
     SetFehler(0);
+    LaufMessen();
     if (line == -1) {
         ProtokollSchreiben(ptNeu);
         SetAktivNr(0);
@@ -178,6 +182,8 @@ void TTrainingslauf::MenuAktWeiterZurueckClick(int Tag)
     if (Tag == 1 ? !WeiterMoeglich() : !ZurueckMoeglich())
         return;
     FU.Ausgabe.ScreenReaderStop();
+    if (FMessung.Getippt())
+        ZeileMessen(false);
     if (Tag == 1) {
         FU.Ausgabe.Ton(sFalsch, true);
         ProtokollSchreiben(ptWeiter);
@@ -188,6 +194,28 @@ void TTrainingslauf::MenuAktWeiterZurueckClick(int Tag)
         SetAktivNr(AktivNr() - 1);
     }
 }
+
+void TTrainingslauf::LaufMessen()
+{
+    FLaufSumme = {};
+    FLaufSumme.Beginn = FU.Clock.Now();
+    FLaufSumme.Benutzer = FU.Shell.LoginName();
+    FLaufSumme.Bereich = BereichAktiv() ? FKategorie.Get(FKategorie.AktivNr()).Titel : QString();
+    FLaufSumme.Datei = DateiAktiv() ? AktuelleDatei().Titel : QString();
+    if (FStatistik)
+        FStatistik->LaufBeginnen({FLaufSumme.Beginn, FLaufSumme.Benutzer, FLaufSumme.Bereich, FLaufSumme.Datei});
+}
+
+void TTrainingslauf::ZeileMessen(bool richtig)
+{
+    TZeilenVersuch v = FMessung.ZeileBeenden(richtig, AktivNr() + 1, FZeile.B, FU.Clock.Now());
+    ZeileAddieren(FLaufSumme, v);
+    if (FStatistik)
+        FStatistik->ZeileSpeichern(std::move(v));
+}
+
+void TTrainingslauf::SprechenBeginnt() { FMessung.SprechenBeginnt(FU.Clock.Millisekunden()); }
+void TTrainingslauf::SprechenEndet() { FMessung.SprechenEndet(FU.Clock.Millisekunden()); }
 
 void TTrainingslauf::FertigAnzeigen()
 {

@@ -24,6 +24,8 @@
 #include "ITonAusgabe.h"
 #include "ProtokollC.h"
 #include "RememberFilesC.h"
+#include "statistik/StatistikTypen.h"
+#include "statistik/ZeilenMessungC.h"
 
 #include <QChar>
 #include <QString>
@@ -31,6 +33,7 @@
 
 class IClock;
 class IShell;
+class TStatistikSpeicher;
 
 // Tags of the two text fields, as the character handler tells them apart.
 constexpr int TagVorlage = 1; // template field Memo1, read-only
@@ -129,6 +132,17 @@ public:
     const TProtokoll &Protokoll() const { return FProtokoll; }
     const QString &ProtokollOrdner() const { return FProtokollOrdner; }
 
+    // ---- Statistics
+    // Where finished lines are stored; null (the default) keeps the figures in memory only.
+    // The store must outlive the run or be unset first.
+    void SetStatistik(TStatistikSpeicher *speicher) { FStatistik = speicher; }
+    // The sums of the current run so far, for the completion dialog and the spoken figures.
+    const TLaufSumme &LaufSumme() const { return FLaufSumme; }
+    // The window tells when the line, its spelling or its audio text starts and stops
+    // being spoken: that time is not typing time.
+    void SprechenBeginnt();
+    void SprechenEndet();
+
 private:
     void FertigAnzeigen();
     void ZeileBeenden(int n, int zeilen, bool dateiAktiv);
@@ -138,6 +152,8 @@ private:
     void Zeichen(int senderTag, QChar &Key);
     void FokusSetzen();
     void ZeileMerken();
+    void LaufMessen();
+    void ZeileMessen(bool richtig);
     int Zeilenzahl() const;
     TDatenRec AktuelleDatei() const;
     const QString &ZeileSprechen() const { return Modus() == mNachtippen ? FZeile.A : FZeile.B; }
@@ -159,4 +175,7 @@ private:
     bool FCloseS = false;
     bool FProgrammEndeS = false;
     unsigned FEintritt = 0; // counts line entries, to notice one nested in an audio text
+    TZeilenMessung FMessung;
+    TLaufSumme FLaufSumme;
+    TStatistikSpeicher *FStatistik = nullptr;
 };

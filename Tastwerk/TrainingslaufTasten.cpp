@@ -3,6 +3,8 @@
 #include "TrainingslaufC.h"
 #include "ZeileVergleichenC.h"
 
+#include "IClock.h"
+
 #include <QtCore/qnamespace.h>
 
 void TTrainingslauf::Memo2KeyDown(int &Key)
@@ -46,6 +48,8 @@ void TTrainingslauf::MemosKeyPress(int senderTag, QChar &Key)
         FU.Ausgabe.Beep();
         return;
     }
+    if (Key == u'\r' || Key == u'\b' || Key.unicode() >= 32)
+        FMessung.Taste(FU.Clock.Millisekunden(), Key);
     FU.Memo2.SetSelection(int(FGeschriebenText.size()));
     QString alt = FGeschriebenText;
     bool falsch = false;
@@ -85,6 +89,7 @@ void TTrainingslauf::MemosKeyPress(int senderTag, QChar &Key)
 void TTrainingslauf::ZeileRichtig()
 {
     FU.Ausgabe.Ton(sRichtig, true);
+    ZeileMessen(true);
     ProtokollSchreiben(ptRichtig);
     SetAktivNr(AktivNr() + 1);
 }
@@ -93,6 +98,7 @@ void TTrainingslauf::ZeileFalsch(const QString &alt)
 {
     FU.Ausgabe.Ton(sFalsch, true);
     FFalscheEingabe = {alt, FZeile.B};
+    FMessung.FalschesEnter(alt, FZeile.B, FEinstellungen.GrossKleinS);
     ProtokollSchreiben(ptFalsch, alt);
     SetFehler(FFehler + 1);
     // Only whole correct words are kept; in mUeberschreiben the rest of the
