@@ -309,7 +309,7 @@ std::vector<TFensterArt> Fensterliste()
         // The file menu: shortcuts, a submenu, a check mark, a separator.
         {"Dateimenue", false,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
-             auto t = std::make_shared<TTrainer>();
+             auto t = std::make_shared<TTrainerLauf>();
              Faerben(t->Form.get(), font, paar);
              QMenu *menu = t->Form->MenuDatei;
              menu->popup(t->Form->mapToGlobal(QPoint(0, 0)));
