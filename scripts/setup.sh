@@ -28,7 +28,12 @@ fi
 
 cmake_args=(-S "$ROOT" -B "$BUILD_DIR" -G Ninja)
 [[ "${TW_SANITIZE:-0}" == 1 ]] && cmake_args+=(-DTW_SANITIZE=ON)
-# Warnings fail the build in CI; a developer's build only shows them.
-if [[ "${CI:-}" == true ]]; then cmake_args+=(-DTW_WERROR=ON); else cmake_args+=(-DTW_WERROR=OFF); fi
+# Warnings fail the build in CI; a developer's build only shows them. Not under the sanitizers:
+# GCC's flow warnings change with their instrumentation and would fail on code that is fine.
+if [[ "${CI:-}" == true && "${TW_SANITIZE:-0}" != 1 ]]; then
+  cmake_args+=(-DTW_WERROR=ON)
+else
+  cmake_args+=(-DTW_WERROR=OFF)
+fi
 cmake "${cmake_args[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
