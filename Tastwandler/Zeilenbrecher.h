@@ -189,7 +189,7 @@ private:
                 // One rarely taken branch: a space counts when it follows a
                 // character of the piece and a visible character follows it.
                 const bool leerS = c == 32;
-                const bool weiterS = Einfach(c) | (leerS & (len > anfang) & !IstLeer(s[i + 1]));
+                const bool weiterS = int(Einfach(c)) | (int(leerS) & int(len > anfang) & int(!IstLeer(s[i + 1])));
                 if (!weiterS)
                     goto ende;
                 leer = leerS ? len - anfang : leer;
