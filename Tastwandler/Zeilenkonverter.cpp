@@ -4,11 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 inline bool IstLeer(char16_t c) { return c <= 32; }
@@ -26,18 +21,6 @@ QString Ergebnis(TBrecher16 &b)
     b.Beenden();
     return b.StueckS() ? b.Ergebnis() : QString();
 }
-
-#ifdef __linux__
-// Gives the pages of [anfang, ende) back to the system; their content becomes zero.
-void SeitenFreigeben(const char16_t *anfang, const char16_t *ende)
-{
-    static const auto seite = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto a = (reinterpret_cast<std::uintptr_t>(anfang) + seite - 1) & ~(seite - 1);
-    const auto e = reinterpret_cast<std::uintptr_t>(ende) & ~(seite - 1);
-    if (e > a)
-        madvise(reinterpret_cast<void *>(a), e - a, MADV_DONTNEED);
-}
-#endif
 
 } // namespace
 
@@ -112,18 +95,6 @@ QString ZeilenUmwandelnText(QString &&text, int breite, const QString &titel, bo
     const qsizetype n = quelle.size();
     const auto *s = reinterpret_cast<const char16_t *>(quelle.constData());
     TBrecher16 b = Brecher(n, breite, titel, verdoppelnS);
-#ifdef __linux__
-    // The pages already read are given back while the result grows.
-    constexpr qsizetype Block = qsizetype(1) << 20;
-    if (quelle.isDetached() && n >= 4 * Block) {
-        for (qsizetype von = 0; von < n; von += Block) {
-            const qsizetype bis = std::min(n, von + Block);
-            b.Verarbeiten(s + von, bis - von);
-            SeitenFreigeben(s + von, s + bis);
-        }
-        return Ergebnis(b);
-    }
-#endif
     b.Verarbeiten(s, n);
     return Ergebnis(b);
 }

@@ -22,8 +22,7 @@ QStringList ZeilenUmwandeln(const QString &text, int breite, const QString &tite
 
 // The same lines as one text, each followed by CR LF; empty when the list is.
 QString ZeilenUmwandelnText(const QString &text, int breite, const QString &titel, bool verdoppelnS);
-// As above; takes over text and gives its memory back while reading it, so that
-// a large text and its result do not have to be held in full at the same time.
+// As above; takes over text, whose memory goes as soon as the result is made.
 QString ZeilenUmwandelnText(QString &&text, int breite, const QString &titel, bool verdoppelnS);
 
 // „ and “ become ", … becomes three full stops; nothing else changes.

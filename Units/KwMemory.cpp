@@ -7,6 +7,8 @@
 
 void AdviseHugePages(void *data, std::size_t bytes)
 {
+// Worth it: bench_textfile BM_RtfToPlainText/20 (20 MB of RTF) runs in about 61 ms with the advice
+// and 73 ms without (medians of two runs of three each, on a busy machine).
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
     if (bytes < 2 * Huge)

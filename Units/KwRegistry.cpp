@@ -1,5 +1,7 @@
 #include "KwRegistry.h"
 
+#include "LogCategories.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -98,8 +100,12 @@ bool WriteRegistrySettings(IRegistry &registry, const QString &appName, const TR
     if (settings.IsEmpty())
         return true;
     const std::unique_ptr<IRegistryKey> key = registry.OpenKey(HandOffKey(appName), true);
-    if (!key)
+    if (!key) {
+        qCDebug(lcHandOff) << "cannot open" << HandOffKey(appName) << "to hand off";
         return false;
+    }
+    qCDebug(lcHandOff) << "handing off to the running instance: parameters" << settings.Parameters
+                       << "focus" << settings.SetFocus << "close" << settings.Close;
     bool ok = true;
     if (!settings.Parameters.isEmpty())
         ok = ok && key->WriteString(ValueParameters, settings.Parameters);
@@ -128,6 +134,9 @@ bool ReadRegistrySettings(IRegistry &registry, const QString &appName, TRegistry
     // Removed only if still empty at that moment: a command written meanwhile stays.
     if (rest.isEmpty())
         registry.DeleteKeyIfEmpty(path);
+    if (taken)
+        qCDebug(lcHandOff) << "hand-off received: parameters" << settings.Parameters << "focus" << settings.SetFocus
+                           << "close" << settings.Close;
     return taken;
 }
 

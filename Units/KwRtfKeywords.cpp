@@ -5,6 +5,7 @@
 
 namespace {
 
+// clang-format off: grouped by kind, several to a line
 constexpr TRtfKeyword Keywords[] = {
     {"par", rkPar, 0}, {"sect", rkPar, 0}, {"page", rkPar, 0}, {"line", rkLine, 0},
     {"tab", rkTab, 0}, {"cell", rkCell, 0}, {"nestcell", rkCell, 0}, {"row", rkRow, 0},
@@ -40,6 +41,7 @@ constexpr TRtfKeyword Keywords[] = {
     {"shpinst", rkSkipDest, 0}, {"bkmkstart", rkSkipDest, 0}, {"bkmkend", rkSkipDest, 0},
     {"generator", rkSkipDest, 0}, {"userprops", rkSkipDest, 0}, {"xmlnstbl", rkSkipDest, 0},
 };
+// clang-format on
 
 // Open addressing over the keyword names; built once.
 class TKeywordTable

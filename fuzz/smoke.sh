@@ -9,8 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${1:-${TW_FUZZ_SECONDS:-30}}
 start=$SECONDS
+werror=OFF
+[[ "${CI:-}" == true ]] && werror=ON
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTW_FUZZ=ON -DTW_SANITIZE=ON \
-  -DTW_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+  -DTW_BENCH=OFF -DTW_WERROR=$werror -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
 targets=()
 for src in fuzz/fuzz_*.cpp; do
   name=$(basename "$src" .cpp); targets+=("${name#fuzz_}")

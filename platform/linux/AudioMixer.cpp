@@ -1,5 +1,7 @@
 #include "AudioMixer.h"
 
+#include "LogCategories.h"
+
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -45,6 +47,10 @@ bool TAudioMixer::Connect()
             s = nullptr;
         }
     }
+    if (s)
+        qCDebug(lcAudio) << "sound server connected";
+    else
+        qCDebug(lcAudio) << "no sound server:" << pa_strerror(error) << "- silent, retry later";
     std::lock_guard g(FLock);
     FStream = s;
     FState = s ? stConnected : stFailed;
@@ -273,6 +279,7 @@ void TAudioMixer::Run()
             if (v.Id && !v.Open && v.Pos >= v.Size())
                 Finish(v, heardAt);
         if (!ok) {
+            qCDebug(lcAudio) << "sound server write failed:" << pa_strerror(error) << "- reconnecting";
             pa_simple_free(s);
             FStream = nullptr;
             FState = stFailed;

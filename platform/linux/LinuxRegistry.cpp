@@ -1,6 +1,8 @@
 #include "LinuxRegistry.h"
 
 #include "FileLock.h"
+#include "KwAtomicFile.h"
+#include "LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <utility>
 #include <sys/stat.h>
@@ -145,20 +148,6 @@ private:
     QList<TChange> FPending;
 };
 
-bool WriteAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 } // namespace
 
 TLinuxRegistry::TLinuxRegistry(const QString &rootDir) : FRoot(rootDir) {}
@@ -211,6 +200,7 @@ TLinuxRegistry::TLoad TLinuxRegistry::ReadFile(const QString &file, TRegKeyData 
     if (fd < 0)
         return errno == ENOENT ? lMissing : lFailed;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        qCDebug(lcSettings) << file << "is no regular file; ignored";
         ::close(fd);
         return lFailed;
     }
@@ -241,6 +231,8 @@ TLinuxRegistry::TLoad TLinuxRegistry::ReadFile(const QString &file, TRegKeyData 
         bytes.truncate(got);
     }
     ::close(fd);
+    if (tooLarge)
+        qCDebug(lcSettings) << file << "is larger than" << MaxKeyFileSize << "bytes; read as empty";
     data = tooLarge ? TRegKeyData() : TRegKeyData::Parse(bytes);
     QMutexLocker lock(&FCacheMutex);
     if (!tooLarge)
@@ -265,29 +257,18 @@ bool TLinuxRegistry::WriteFile(const QString &file, const QByteArray &bytes)
     const QFileInfo info(file);
     const QString dir = info.absolutePath();
     const QString prefix = u'.' + info.fileName() + u'.';
-    // The exclusive lock is held, so a temporary file found now was left by a writer that died.
-    const QStringList stale = QDir(dir).entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    // The exclusive lock is held, so a temporary file found now was left by a writer that died
+    // (the six-letter names by older versions).
+    const QStringList patterns{prefix + QStringLiteral("????????.tmp"), prefix + QStringLiteral("??????")};
+    const QStringList stale = QDir(dir).entryList(patterns, QDir::Files | QDir::Hidden);
     for (const QString &name : stale)
         QFile::remove(dir + u'/' + name);
 
-    QByteArray temp = QFile::encodeName(dir + u'/' + prefix) + "XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // O_EXCL, mode 0600
-    if (fd < 0)
+    // Settings are the user's own: a new key file is readable by its owner only.
+    TAtomicFile out(file, 0600);
+    if (!(out.Open() && out.Write(bytes) && out.Commit())) {
+        qCDebug(lcSettings) << "writing" << file << "failed:" << strerror(out.Fehlercode());
         return false;
-    struct stat old {};
-    if (::stat(QFile::encodeName(file).constData(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    // rename() replaces a symbolic link itself, never its target.
-    if (!ok || ::rename(temp.constData(), QFile::encodeName(file).constData()) != 0) {
-        ::unlink(temp.constData());
-        return false;
-    }
-    const int dirFd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd); // the rename itself survives a power cut
-        ::close(dirFd);
     }
     return true;
 }
@@ -298,8 +279,10 @@ bool TLinuxRegistry::Update(const QString &path, const std::function<bool(TRegKe
     if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
         return false;
     TFileLock lock(LockFile(), TFileLock::Exclusive);
-    if (!lock.Locked())
+    if (!lock.Locked()) {
+        qCDebug(lcSettings) << "no lock on" << LockFile() << "- not written:" << path;
         return false;
+    }
     TRegKeyData data;
     const TLoad loaded = ReadFile(file, data);
     if (loaded == lFailed)

@@ -1,5 +1,6 @@
 #include "OrcaServices.h"
 
+#include "LogCategories.h"
 #include "SpeechdVoice.h"
 
 #include <QDBusConnection>
@@ -29,6 +30,11 @@ bool TLinuxScreenReaderProbe::ScreenReaderRunning() const
         return FAnswer;
     FOrcaS = OrcaProcessRuns();
     FAnswer = FOrcaS || AccessibilityBusSaysSo() || DesktopSettingSaysSo();
+    if (int(FAnswer) != FLogged) {
+        qCDebug(lcScreenReader) << (FAnswer ? (FOrcaS ? "Orca runs" : "a screen reader is enabled, no Orca process")
+                                            : "no screen reader");
+        FLogged = int(FAnswer);
+    }
     FAsked.start();
     return FAnswer;
 }
@@ -73,13 +79,17 @@ bool TLinuxScreenReaderProbe::OrcaProcessRuns()
 bool TLinuxScreenReaderProbe::AccessibilityBusSaysSo()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")))
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus"))) {
+        qCDebug(lcA11yBus) << "no accessibility bus on the session bus";
         return false;
+    }
     QDBusInterface props(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                          QStringLiteral("org.freedesktop.DBus.Properties"), bus);
     props.setTimeout(300);
     QDBusReply<QVariant> reply =
         props.call(QStringLiteral("Get"), QStringLiteral("org.a11y.Status"), QStringLiteral("ScreenReaderEnabled"));
+    if (!reply.isValid())
+        qCDebug(lcA11yBus) << "ScreenReaderEnabled unreadable:" << reply.error().message();
     return reply.isValid() && reply.value().toBool();
 }
 
@@ -202,6 +212,7 @@ bool TBrlapiDisplay::Connect()
     if (FFailed.isValid() && FFailed.elapsed() < RetryMs)
         return false;
     if (brlapi_openConnection(nullptr, nullptr) < 0) {
+        qCDebug(lcBraille) << "no braille server:" << brlapi_strerror(&brlapi_error);
         FFailed.start();
         return false;
     }
@@ -209,10 +220,12 @@ bool TBrlapiDisplay::Connect()
     brlapi_setExceptionHandler([](int, brlapi_packetType_t, const void *, size_t) {});
     // Without a controlling terminal (a desktop session, or headless) the default tty fails.
     if (brlapi_enterTtyMode(BRLAPI_TTY_DEFAULT, nullptr) < 0 && brlapi_enterTtyModeWithPath(nullptr, 0, nullptr) < 0) {
+        qCDebug(lcBraille) << "braille display not available to us:" << brlapi_strerror(&brlapi_error);
         brlapi_closeConnection();
         FFailed.start();
         return false;
     }
+    qCDebug(lcBraille) << "braille display connected";
     FConnected = true;
     return true;
 }
@@ -226,6 +239,7 @@ bool TBrlapiDisplay::Write(const QString &text)
         return false;
     const std::wstring w = text.toStdWString();
     if (brlapi_writeWText(BRLAPI_CURSOR_OFF, w.c_str()) < 0) {
+        qCDebug(lcBraille) << "braille write failed:" << brlapi_strerror(&brlapi_error) << "- reconnecting later";
         brlapi_closeConnection();
         FConnected = false;
         FLeave.stop();

@@ -23,6 +23,7 @@ private:
     mutable QElapsedTimer FAsked; // the answer is kept briefly: detection runs at every request
     mutable bool FAnswer = false;
     mutable bool FOrcaS = false;
+    mutable int FLogged = -1; // the answer last written to the log
 };
 
 // Speech-dispatcher's calls run on a queue of their own: a busy or hung service never holds

@@ -1,5 +1,7 @@
 #include "SpeechdVoice.h"
 
+#include "LogCategories.h"
+
 #include <QFileInfo>
 #include <QTimer>
 #include <libspeechd.h>
@@ -59,6 +61,8 @@ SPDConnection *Open(const char *name, SPDConnectionMode mode)
         return nullptr;
     error = nullptr;
     SPDConnection *c = spd_open2("Tastwerk", name, nullptr, mode, address, 0, &error);
+    if (!c)
+        qCDebug(lcSpeech) << "speech-dispatcher connection" << name << "failed:" << (error ? error : "");
     free(error);
     SPDConnectionAddress__free(address);
     return c;
@@ -142,6 +146,7 @@ SPDConnection *TSpdLink::Connection()
     if (Conn || (Failed && TClock::now() - FailedAt < RetryAfter))
         return Conn;
     Conn = Open("Stimme", SPD_MODE_THREADED);
+    qCDebug(lcSpeech) << (Conn ? "speech-dispatcher connected" : "speech-dispatcher not reachable, retry later");
     Failed = !Conn;
     FailedAt = TClock::now();
     if (!Conn)
@@ -259,6 +264,7 @@ void TSpeechdVoice::PrepareVoiceList()
             }
             spd_close(c);
         }
+        const std::size_t count = voices.size();
         std::vector<std::function<void()>> waiting;
         {
             std::lock_guard g(list.Lock);
@@ -267,6 +273,7 @@ void TSpeechdVoice::PrepareVoiceList()
             list.ListedAt = TClock::now();
             waiting.swap(list.Waiting);
         }
+        qCDebug(lcSpeech) << "voice list complete:" << count << "voices";
         for (auto &w : waiting)
             w();
     }).detach();
@@ -410,6 +417,7 @@ int TSpeechdVoice::Speak(const QString &text, std::uint32_t flags)
         SPDConnection *c = link->Connection();
         const int id = c ? spd_say(c, SPD_MESSAGE, utf8.constData()) : -1;
         if (c && id < 0) { // the connection broke: open a new one next time
+            qCDebug(lcSpeech) << "speech-dispatcher refused a message; reconnecting";
             link->Close();
             link->Failed = true;
             link->FailedAt = TClock::now();

@@ -169,8 +169,8 @@ TEST(ZeilenUmwandeln, GleichDerSchrittfolge)
     }
 }
 
-// The overload that gives memory back while reading must still see every character,
-// also runs that stretch over its blocks.
+// The overload that takes the text over sees every character of a large text, a run of blanks
+// of several megabytes included.
 TEST(ZeilenUmwandeln, GrosserTextUebernommen)
 {
     QString text;

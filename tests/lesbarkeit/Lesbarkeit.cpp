@@ -335,8 +335,9 @@ void FensterPruefen(QWidget *fenster, const TFarbpaar &paar, const QString &bild
         f->clearFocus();
     QCoreApplication::processEvents();
     const QImage bildAn = fenster->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (!bild.isEmpty())
+    if (!bild.isEmpty()) {
         EXPECT_TRUE(bildAn.save(bild, nullptr, 60)) << bild.toStdString();
+    }
 
     // Fits a 1280 x 1024 screen, title bar and borders included.
     const QRect raum = fenster->screen()->availableGeometry();

@@ -6,14 +6,15 @@
 //
 // A target that is a symbolic link is replaced by a regular file; the link's target is
 // never written through. The new file keeps the permissions of the file it replaces
-// (made writable for its owner); a new name gets the usual 0666 less the umask.
+// (made writable for its owner); a new name gets newMode (0666 unless given) less the umask.
+// Every file the programs save goes through here, the registry files included.
 #include <QByteArrayView>
 #include <QString>
 
 class TAtomicFile
 {
 public:
-    explicit TAtomicFile(const QString &fileName);
+    explicit TAtomicFile(const QString &fileName, unsigned newMode = 0666);
     ~TAtomicFile(); // a file not committed is removed
     TAtomicFile(const TAtomicFile &) = delete;
     TAtomicFile &operator=(const TAtomicFile &) = delete;
@@ -37,6 +38,7 @@ private:
 
     QString FFileName;
     QString FTempName;
+    unsigned FNewMode;
     int FFd = -1;
     int FErrno = 0;
     QString FFehler;

@@ -58,7 +58,7 @@ QString SystemFehlerText(int errnum)
     }
 }
 
-TAtomicFile::TAtomicFile(const QString &fileName) : FFileName(fileName) {}
+TAtomicFile::TAtomicFile(const QString &fileName, unsigned newMode) : FFileName(fileName), FNewMode(newMode) {}
 
 TAtomicFile::~TAtomicFile() { Discard(); }
 
@@ -86,7 +86,7 @@ bool TAtomicFile::Open()
                                  .arg(info.fileName())
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         FFd = ::open(QFile::encodeName(FTempName).constData(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, FNewMode);
         if (FFd < 0 && errno != EEXIST) {
             const int e = errno;
             FTempName.clear();
