@@ -2,6 +2,11 @@
 
 #include "BuchstabierenC.h"
 #include "FehlerBeschreibungC.h"
+#include "KennzahlenC.h"
+#include "MeineUebungenC.h"
+#include "StatistikAbfrageC.h"
+#include "StatistikDbC.h"
+#include "StatistikSpeicherC.h"
 #include "KwShell.h"
 #include "KwSound.h"
 #include "KwSpeech.h"
@@ -60,6 +65,15 @@ TTrainer::TTrainer(const TTrainerDienste &dienste) : FDienste(dienste)
     FAppTolk = std::make_unique<TTolkSRD>(FDienste.SpeechPlatform);
     FAppTolk->Load();
     FSpeech = std::make_unique<TSpeech>(false, FDienste.SpeechPlatform);
+    // Time while the voice speaks is not typing time.
+    FSpeech->SetOnStartStream([this](const void *, int, const QVariant &) {
+        if (FLauf)
+            FLauf->SprechenBeginnt();
+    });
+    FSpeech->SetOnEndStream([this](const void *, int, const QVariant &) {
+        if (FLauf)
+            FLauf->SprechenEndet();
+    });
     FTon = std::make_unique<TTonAusgabe>(*FSound, FDienste.Sound, *FSpeech, *FAppTolk);
 
     FVorlage = std::make_unique<TVorlage>(ProgrammOrdner());
@@ -102,6 +116,82 @@ void TTrainer::FensterAnschliessen(const TFensterTeile &teile)
                                  teile.Dialoge, *FTon,       FDienste.Clock, FDienste.Shell};
     FLauf = std::make_unique<TTrainingslauf>(umgebung, FEinst.Einst, Kategorie, Daten, RememberFiles,
                                              FDienste.Ordner.Protokoll);
+    if (!FStatistik && !FDienste.Ordner.AppDaten.isEmpty())
+        FStatistik = std::make_unique<TStatistikSpeicher>(
+            StatistikDatei(),
+            [this](const QString &text) {
+                if (FFenster)
+                    FFenster->Hinweis(text);
+            },
+            &FMeldeKontext);
+    FLauf->SetStatistik(FStatistik.get());
+    FLauf->SetSprachTabelle(&FVorlage->SpracheCharText());
+    // A screen reader reads the completion dialog itself; the voice says its figures.
+    FLauf->SetFertigAnsage([this](const QString &satz) {
+        if (Einst().Sapi == sapiEin && Einst().Stimme != ScreenReaderToken)
+            SpeakText(satz);
+    });
+}
+
+QString TTrainer::StatistikDatei() const
+{
+    return FDienste.Ordner.AppDaten.isEmpty() ? QString() : StatistikDateiname(FDienste.Ordner.AppDaten);
+}
+
+QString TTrainer::KennzahlenSatz()
+{
+    return ::KennzahlenSatz(FLauf->LaufSumme(), &FVorlage->SpracheCharText());
+}
+
+void TTrainer::KennzahlenSprechen()
+{
+    if (FLauf)
+        Sagen(KennzahlenSatz());
+}
+
+bool TTrainer::FortschrittLesen(QVector<TLaufSumme> &laeufe, QVector<TLaufSumme> &tage, QString &fehler)
+{
+    if (FStatistik)
+        FStatistik->Warten(2000); // the run's last line belongs in the table
+    const QString datei = StatistikDatei();
+    if (datei.isEmpty() || !QFileInfo::exists(datei)) {
+        laeufe.clear();
+        tage.clear();
+        return true; // nothing stored yet: the window says so
+    }
+    TStatistikAbfrage abfrage(datei);
+    laeufe = abfrage.Laeufe();
+    tage = abfrage.Tage();
+    fehler = abfrage.Fehler();
+    return fehler.isEmpty();
+}
+
+QString TTrainer::UebungAusMeinenFehlern()
+{
+    if (FStatistik)
+        FStatistik->Warten(2000);
+    QString tasten;
+    const QString datei = StatistikDatei();
+    if (!datei.isEmpty() && QFileInfo::exists(datei))
+        tasten = TStatistikAbfrage(datei).UebungsTasten(6);
+    const TMeineUebung uebung =
+        ::UebungAusMeinenFehlern(ProgrammOrdner(), FDienste.Ordner.AppDaten, tasten, FVorlage->SpracheCharText());
+    WarteAufKategorien();
+    if (uebung.OkS && Kategorie.FindFilename(uebung.Bereichsdatei) < 0) {
+        // Listed at once; the chosen area stays chosen wherever the new one sorts in.
+        const int aktiv = Kategorie.AktivNr();
+        const QString aktivDatei = aktiv >= 0 ? Kategorie.Get(aktiv).Filename : QString();
+        try {
+            const TKatRec rec = ReadKatFile(uebung.Bereichsdatei);
+            if (!rec.Titel.isEmpty() && !rec.Path.isEmpty())
+                Kategorie.Add(rec);
+        } catch (const std::exception &) {
+        }
+        if (aktiv >= 0)
+            Kategorie.SetAktivNr(Kategorie.FindFilename(aktivDatei));
+    }
+    Sagen(uebung.Satz);
+    return uebung.Satz;
 }
 
 void TTrainer::FensterLoesen()

@@ -14,6 +14,7 @@
 #include "TrainingslaufC.h"
 
 #include <QList>
+#include <QObject>
 #include <QSslCertificate>
 #include <QString>
 #include <atomic>
@@ -23,6 +24,7 @@
 class QThread;
 class TKwSound;
 class TSpeech;
+class TStatistikSpeicher;
 class TTastaturErkunden;
 class TTastenTabelle;
 class TTolkSRD;
@@ -80,6 +82,8 @@ public:
     virtual void FehlerSatzZeigen() = 0;
     // "Wiedergabe stoppen" as the learner's key gives it.
     virtual void WiedergabeStoppen() = 0;
+    // A message the learner must read once (for instance: the statistics cannot be stored).
+    virtual void Hinweis(const QString &text) = 0;
 };
 
 // The window's parts the run works on; they live as long as the window.
@@ -184,6 +188,18 @@ public:
     QString Tastenhinweise(const TKurztastenTexte &tasten);
     QString FehlerSatz() const { return FFehlerSatz; }
 
+    // ---- Progress
+    // The current run's figures in one short sentence, said at once.
+    QString KennzahlenSatz();
+    void KennzahlenSprechen();
+    // The stored runs and days for the progress window; false (and a German reason) when the
+    // statistics cannot be read.
+    bool FortschrittLesen(QVector<TLaufSumme> &laeufe, QVector<TLaufSumme> &tage, QString &fehler);
+    // A drill of the keys the learner confuses most, saved in "Meine Übungen" and listed at
+    // once; the sentence that confirms it or says why not, also spoken.
+    QString UebungAusMeinenFehlern();
+    QString StatistikDatei() const;
+
     // ---- Exploring the keyboard: every key is named and neither checked nor logged.
     bool ErkundenAktiv() const { return FErkunden != nullptr; }
     // Switches it on or off and says so.
@@ -194,6 +210,7 @@ public:
 private:
     QString FehlerErklaeren();
     void ErkundenSagen(const QString &text);
+    void Sagen(const QString &text) { ErkundenSagen(text); }
     void BereichUndDateiAnwenden();
 
     const TTrainerDienste FDienste;
@@ -205,6 +222,8 @@ private:
     std::unique_ptr<ITonAusgabe> FTon;
     std::unique_ptr<TVorlage> FVorlage;
     std::unique_ptr<TUpdater> FUpdater;
+    QObject FMeldeKontext; // the statistics' message arrives through the event loop
+    std::unique_ptr<TStatistikSpeicher> FStatistik; // outlives the run that writes into it
     std::unique_ptr<TTrainingslauf> FLauf;
     std::unique_ptr<QThread> FLoadKatThread;
     std::atomic<bool> FKatLaedtS{false};

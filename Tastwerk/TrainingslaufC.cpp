@@ -230,11 +230,14 @@ void TTrainingslauf::FertigAnzeigen()
     QStringList zeilen;
     zeilen << QStringLiteral("Trainingstitel: \"%1\"").arg(datei.Titel)
            << QStringLiteral("Trainierte Zeilen: %1").arg(datei.Daten.size())
-           << QStringLiteral("Fehleingaben: %1").arg(FFehler)
-           << (dlg.EndeS ? QStringLiteral("Es sind keine weiteren Trainingsdateien vorhanden.")
+           << QStringLiteral("Fehleingaben: %1").arg(FFehler);
+    zeilen << KennzahlenZeilen(FLaufSumme, FSprachTabelle);
+    zeilen << (dlg.EndeS ? QStringLiteral("Es sind keine weiteren Trainingsdateien vorhanden.")
                          : QStringLiteral("Mit der Eingabetaste kann die nächste Trainingsdatei gestartet werden."));
     dlg.Text = zeilen.join(QStringLiteral("\r\n"));
 
+    if (FFertigAnsage)
+        FFertigAnsage(KennzahlenSatz(FLaufSumme, FSprachTabelle));
     const TModalResult ergebnis = FU.Fragen.FertigDialog(dlg);
     if (ergebnis == mrOk && !dlg.EndeS) {
         ProtokollAnzeigenFragen();

@@ -29,11 +29,13 @@
 
 #include <QChar>
 #include <QString>
+#include <functional>
 #include <utility>
 
 class IClock;
 class IShell;
 class TStatistikSpeicher;
+class TSpracheCharText;
 
 // Tags of the two text fields, as the character handler tells them apart.
 constexpr int TagVorlage = 1; // template field Memo1, read-only
@@ -142,6 +144,10 @@ public:
     // being spoken: that time is not typing time.
     void SprechenBeginnt();
     void SprechenEndet();
+    // Names characters in the completion dialog's figures (may be null).
+    void SetSprachTabelle(const TSpracheCharText *tabelle) { FSprachTabelle = tabelle; }
+    // Told the run's figures in one sentence as the completion dialog opens.
+    void SetFertigAnsage(std::function<void(const QString &satz)> ansage) { FFertigAnsage = std::move(ansage); }
 
 private:
     void FertigAnzeigen();
@@ -178,4 +184,6 @@ private:
     TZeilenMessung FMessung;
     TLaufSumme FLaufSumme;
     TStatistikSpeicher *FStatistik = nullptr;
+    const TSpracheCharText *FSprachTabelle = nullptr;
+    std::function<void(const QString &)> FFertigAnsage;
 };

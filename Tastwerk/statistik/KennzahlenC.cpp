@@ -79,3 +79,19 @@ QString KennzahlenSatz(const TLaufSumme &summe, const TSpracheCharText *Tabelle)
         teile << QStringLiteral("am häufigsten ") + VerwechslungText(summe.Verwechslungen.first(), Tabelle);
     return teile.join(QStringLiteral(", "));
 }
+
+QStringList KennzahlenZeilen(const TLaufSumme &summe, const TSpracheCharText *Tabelle)
+{
+    QStringList zeilen;
+    if (summe.Zeilen == 0 || summe.Anschlaege == 0)
+        return zeilen;
+    if (summe.TippSekunden > 0)
+        zeilen << QStringLiteral("Tempo: %1 Anschläge pro Minute").arg(Zahl(summe.AnschlaegeProMinute()));
+    zeilen << QStringLiteral("Fehler auf 100 Anschläge: %1").arg(Zahl(summe.FehlerProHundert()));
+    QStringList verwechslungen;
+    for (const TVerwechslung &v : summe.Verwechslungen.mid(0, 3))
+        verwechslungen << VerwechslungText(v, Tabelle);
+    if (!verwechslungen.isEmpty())
+        zeilen << QStringLiteral("Am häufigsten: ") + verwechslungen.join(QStringLiteral(", "));
+    return zeilen;
+}

@@ -1,6 +1,7 @@
 #include "FensterDialoge.h"
 
 #include "FertigDlgC.h"
+#include "FortschrittDlgC.h"
 #include "KatDlgC.h"
 #include "KwBackFontDlg.h"
 #include "KwDialogBasis.h"
@@ -77,4 +78,10 @@ void TQtDialoge::Info(const QString &text)
 {
     Meldung(FAngaben.Owner, QMessageBox::Information, QStringLiteral("Info"), text, QMessageBox::Ok, QMessageBox::Ok,
             FAngaben.Stil());
+}
+
+void TQtDialoge::Fortschritt(const QVector<TLaufSumme> &laeufe, const QVector<TLaufSumme> &tage)
+{
+    TFortschrittDlg dlg(FAngaben.Owner, laeufe, tage, FAngaben.Stil());
+    dlg.exec();
 }

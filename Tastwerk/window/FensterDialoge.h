@@ -20,6 +20,8 @@ public:
     virtual bool Optionen(const TEinstellungen &aktuell, TEinstellungen &neu) = 0;
     // The program's name and maker.
     virtual void Info(const QString &text) = 0;
+    // The progress window on the stored runs and their days.
+    virtual void Fortschritt(const QVector<TLaufSumme> &laeufe, const QVector<TLaufSumme> &tage) = 0;
 };
 
 // Qt's message boxes (German through the loaded translation) and the trainer's dialogs.
@@ -44,6 +46,7 @@ public:
     bool Schrifteinstellungen(const TAnzeigeStil &aktuell, TTolkSRD *tolk, TAnzeigeStil &neu) override;
     bool Optionen(const TEinstellungen &aktuell, TEinstellungen &neu) override;
     void Info(const QString &text) override;
+    void Fortschritt(const QVector<TLaufSumme> &laeufe, const QVector<TLaufSumme> &tage) override;
 
 private:
     TAngaben FAngaben;

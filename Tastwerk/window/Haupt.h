@@ -48,9 +48,10 @@ public:
         *MenuDateiBeenden;
     QAction *MenuDateiUpdateCheckModus[4];
     QAction *MenuAktBereich, *MenuAktDatei, *MenuAktNeu, *MenuAktWeiter, *MenuAktZurueck,
-        *MenuAktProtokollLesen, *MenuAktErkunden;
+        *MenuAktProtokollLesen, *MenuAktErkunden, *MenuAktFortschritt, *MenuAktUebung;
     QAction *MenuSpracheStoppen, *MenuSpracheTextSprechen, *MenuSpracheGeschriebenesSprechen,
-        *MenuSpracheTextBuchstabieren, *MenuSpracheGeschriebenesBuchstabieren, *MenuSpracheAudioWiederholen;
+        *MenuSpracheTextBuchstabieren, *MenuSpracheGeschriebenesBuchstabieren, *MenuSpracheAudioWiederholen,
+        *MenuSpracheKennzahlen;
     QAction *MenuAnsSchriftart;
     QMenu *PopupMenu1;
     QAction *PuWeiter, *PuZurueck;
@@ -69,6 +70,8 @@ public:
     void Lbl1DatentitelClick();
     void MenuSpracheFunktionenClick(int Tag);
     void MenuSpracheAudioWiederholenClick();
+    void MenuAktFortschrittClick();
+    void MenuAktUebungClick();
     void Timer1StatusTimer();
 
     // ---- Exploring the keyboard: every key is named and neither checked nor logged.
@@ -91,6 +94,7 @@ public:
     void Einrichten() override;
     void FehlerSatzZeigen() override { StatusFeldZeigen(3); }
     void WiedergabeStoppen() override;
+    void Hinweis(const QString &text) override;
 
     // The learner's font and colours as Qt values.
     QFont TrainingsQFont() const;

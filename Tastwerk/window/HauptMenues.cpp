@@ -121,6 +121,9 @@ void TForm1::MenuAktAnlegen()
         Eintrag(MenuAkt, QStringLiteral("Protokoll &lesen..."), QKeySequence(Qt::CTRL | Qt::Key_L));
     MenuAkt->addSeparator();
     MenuAktErkunden = Eintrag(MenuAkt, QStringLiteral("&Tastatur erkunden"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    MenuAkt->addSeparator();
+    MenuAktFortschritt = Eintrag(MenuAkt, QStringLiteral("&Fortschritt..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    MenuAktUebung = Eintrag(MenuAkt, QStringLiteral("Übung aus &meinen Fehlern"));
     connect(MenuAkt, &QMenu::aboutToShow, this, &TForm1::MenuAktClick);
     Verbinden(MenuAktBereich, &TForm1::MenuAktClick, [this] { MenuAktBereichClick(); });
     Verbinden(MenuAktDatei, &TForm1::MenuAktClick, [this] { MenuAktDateiClick(); });
@@ -129,6 +132,8 @@ void TForm1::MenuAktAnlegen()
     Verbinden(MenuAktZurueck, &TForm1::MenuAktClick, [this] { Lauf().MenuAktWeiterZurueckClick(2); });
     Verbinden(MenuAktProtokollLesen, &TForm1::MenuAktClick, [this] { Lauf().MenuAktProtokollLesenClick(); });
     Verbinden(MenuAktErkunden, &TForm1::MenuAktClick, [this] { MenuAktErkundenClick(); });
+    Verbinden(MenuAktFortschritt, &TForm1::MenuAktClick, [this] { MenuAktFortschrittClick(); });
+    Verbinden(MenuAktUebung, &TForm1::MenuAktClick, [this] { MenuAktUebungClick(); });
 }
 
 void TForm1::MenuSpracheAnlegen()
@@ -146,6 +151,8 @@ void TForm1::MenuSpracheAnlegen()
     MenuSprache->addSeparator();
     MenuSpracheAudioWiederholen =
         Eintrag(MenuSprache, QStringLiteral("Audiotext &wiederholen"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    MenuSpracheKennzahlen =
+        Eintrag(MenuSprache, QStringLiteral("Tempo und &Fehler sprechen"), QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(MenuSprache, &QMenu::aboutToShow, this, &TForm1::MenuSpracheClick);
     const std::pair<QAction *, int> tags[] = {{MenuSpracheStoppen, 1},
                                               {MenuSpracheTextSprechen, 2},
@@ -155,6 +162,7 @@ void TForm1::MenuSpracheAnlegen()
     for (auto [item, tag] : tags)
         Verbinden(item, &TForm1::MenuSpracheClick, [this, tag = tag] { MenuSpracheFunktionenClick(tag); });
     Verbinden(MenuSpracheAudioWiederholen, &TForm1::MenuSpracheClick, [this] { MenuSpracheAudioWiederholenClick(); });
+    Verbinden(MenuSpracheKennzahlen, &TForm1::MenuSpracheClick, [this] { FTrainer.KennzahlenSprechen(); });
 }
 
 void TForm1::MenuHilfeAnlegen()
@@ -326,4 +334,25 @@ void TForm1::MenuAnsSchriftartClick()
     SetActiveControl();
     Lauf().NewCaret();
     Timer1Status->start();
+}
+
+void TForm1::MenuAktFortschrittClick()
+{
+    QVector<TLaufSumme> laeufe, tage;
+    QString fehler;
+    if (!FTrainer.FortschrittLesen(laeufe, tage, fehler)) {
+        FDialoge->Information(fehler);
+        return;
+    }
+    FDialoge->Fortschritt(laeufe, tage);
+}
+
+void TForm1::MenuAktUebungClick()
+{
+    FDialoge->Information(FTrainer.UebungAusMeinenFehlern());
+}
+
+void TForm1::Hinweis(const QString &text)
+{
+    FDialoge->Information(text);
 }

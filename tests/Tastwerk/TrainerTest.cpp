@@ -331,3 +331,67 @@ TEST_F(TrainerKern, TastenhinweiseFolgenDemStand)
 }
 
 } // namespace
+
+// A run's figures reach the completion dialog, the voice and the "speak the figures" command;
+// the finished lines are stored, read back for the progress window and turned into a drill that
+// the area list shows at once.
+TEST_F(TrainerKern, FortschrittAusDemLauf)
+{
+    AufErsterZeile();
+    TEinstellungen e = Trainer->Einst();
+    e.Stimme = QStringLiteral("Anna");
+    e.Sapi = sapiEin;
+    Trainer->OptionenUebernehmen(e);
+    EXPECT_EQ(Trainer->KennzahlenSatz(), QStringLiteral("Noch keine Zeile getippt"));
+
+    const auto tippen = [this](const QString &text) {
+        for (QChar c : text) {
+            Clock.Advance(400);
+            int key = c == u'\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+            Trainer->Lauf().Memo2KeyDown(key);
+            QChar zeichen = c;
+            Trainer->Lauf().MemosKeyPress(TagEingabe, zeichen);
+            if (!zeichen.isNull())
+                Memo2.Einfuegen(zeichen);
+        }
+    };
+    tippen(QStringLiteral("fkf\r"));
+    Timer1SprechenText.Fire();
+    Memo2.SetText(QString());
+    tippen(QStringLiteral("fjf\r"));
+    Timer1SprechenText.Fire();
+    Stimmen.Log.clear();
+    Trainer->KennzahlenSprechen();
+    const QString satz = Trainer->KennzahlenSatz();
+    EXPECT_TRUE(satz.contains(QStringLiteral("Anschläge pro Minute"))) << satz.toStdString();
+    EXPECT_TRUE(satz.contains(QStringLiteral("k statt j"))) << satz.toStdString();
+    EXPECT_TRUE(Gesagt().contains(satz)) << Gesagt().toStdString();
+
+    Memo2.SetText(QString());
+    tippen(QStringLiteral("dk\r"));
+    ASSERT_FALSE(Dialoge.Dialoge.isEmpty()) << "no completion dialog";
+    const QString text = Dialoge.Dialoge.last().Text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Tempo: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Fehler auf 100 Anschläge: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Am häufigsten: k statt j"))) << text.toStdString();
+    EXPECT_TRUE(Gesagt().contains(Trainer->KennzahlenSatz())) << "the voice says the figures as the dialog opens";
+
+    QVector<TLaufSumme> laeufe, tage;
+    QString fehler;
+    ASSERT_TRUE(Trainer->FortschrittLesen(laeufe, tage, fehler)) << fehler.toStdString();
+    ASSERT_EQ(laeufe.size(), 1);
+    EXPECT_EQ(laeufe[0].Zeilen, 2) << "a wrong Enter belongs to its line's attempt";
+    EXPECT_EQ(laeufe[0].RichtigeZeilen, 2);
+    EXPECT_GT(laeufe[0].FalscheAnschlaege, 0);
+    EXPECT_EQ(laeufe[0].Datei, QStringLiteral("Lektion 1"));
+    EXPECT_EQ(tage.size(), 1);
+
+    const QString bereich = Trainer->Kategorie.Items(Trainer->Kategorie.AktivNr()).Titel;
+    const QString bestaetigt = Trainer->UebungAusMeinenFehlern();
+    EXPECT_TRUE(bestaetigt.startsWith(QStringLiteral("Übung gespeichert in Meine Übungen"))) << bestaetigt.toStdString();
+    bool gelistet = false;
+    for (int i = 0; i < Trainer->Kategorie.Count(); ++i)
+        gelistet |= Trainer->Kategorie.Items(i).Titel == QStringLiteral("Meine Übungen");
+    EXPECT_TRUE(gelistet);
+    EXPECT_EQ(Trainer->Kategorie.Items(Trainer->Kategorie.AktivNr()).Titel, bereich) << "the chosen area stays chosen";
+}

@@ -92,7 +92,9 @@ TEST_F(LaufTest, OneLineFileShowsTheCompletionDialog)
     EXPECT_TRUE(dlg.SoundS);
     EXPECT_TRUE(dlg.FertigS);
     EXPECT_TRUE(dlg.EndeS);
+    // No speed without typing time (the clock stands still here); the error rate is there.
     EXPECT_EQ(dlg.Text, QStringLiteral("Trainingstitel: \"Lektion 1\"\r\nTrainierte Zeilen: 1\r\nFehleingaben: 0\r\n"
+                                       "Fehler auf 100 Anschläge: 0\r\n"
                                        "Es sind keine weiteren Trainingsdateien vorhanden."));
     EXPECT_EQ(Lauf->AktivNr(), -1);
     EXPECT_TRUE(Memo2.ReadOnly());

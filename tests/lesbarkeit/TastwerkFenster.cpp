@@ -58,6 +58,7 @@ struct TJaDialoge : IFensterDialoge
     bool Schrifteinstellungen(const TAnzeigeStil &, TTolkSRD *, TAnzeigeStil &) override { return false; }
     bool Optionen(const TEinstellungen &, TEinstellungen &) override { return false; }
     void Info(const QString &) override {}
+    void Fortschritt(const QVector<TLaufSumme> &, const QVector<TLaufSumme> &) override {}
 };
 
 struct TTrainerLauf

@@ -40,6 +40,12 @@ struct TFakeFensterDialoge : IFensterDialoge
     bool Optionen(const TEinstellungen &aktuell, TEinstellungen &neu) override;
     QStringList InfoTexte;
     void Info(const QString &text) override { InfoTexte << text; }
+    // The progress window: the runs it was opened with, one list per opening.
+    QList<QVector<TLaufSumme>> FortschrittLaeufe;
+    void Fortschritt(const QVector<TLaufSumme> &laeufe, const QVector<TLaufSumme> &) override
+    {
+        FortschrittLaeufe << laeufe;
+    }
     // The font dialog: the look it was opened with; closed with OK (and SchriftNeu) when SchriftOkS.
     QList<TAnzeigeStil> SchriftAufrufe;
     bool SchriftTolkS = false;

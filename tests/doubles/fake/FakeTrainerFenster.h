@@ -20,6 +20,8 @@ public:
     void Einrichten() override { ++Eingerichtet; }
     void FehlerSatzZeigen() override { ++FehlerSaetze; }
     void WiedergabeStoppen() override { ++Gestoppt; }
+    QStringList Hinweise;
+    void Hinweis(const QString &text) override { Hinweise << text; }
 };
 
 class TFakeTrainerDialoge : public TFakeFragen, public ITrainerDialoge
