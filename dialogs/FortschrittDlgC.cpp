@@ -259,6 +259,7 @@ TFortschrittDlg::TFortschrittDlg(QWidget *owner, const QVector<TLaufSumme> &laeu
     rolle->setWidget(seite);
 
     Reiter = new QTabWidget;
+    Reiter->setAccessibleName(QStringLiteral("Tabelle und Diagramm")); // focusable: a screen reader names it
     Reiter->addTab(Tabelle, QStringLiteral("&Tabelle"));
     Reiter->addTab(rolle, QStringLiteral("&Diagramm"));
     connect(Reiter, &QTabWidget::currentChanged, this, &TFortschrittDlg::ReiterGewechselt);

@@ -116,6 +116,33 @@ def scenario():
     check(caret("Eingabe") == 0, f"caret at {caret('Eingabe')} on the new line")
     check_focusable_names(main_frame(), "main window while training")
     screenshot("screenshot.png")
+    progress(file_names[1])
+
+
+def progress(file_title):
+    """Ctrl+F: the runs as a table whose every cell a screen reader reads with its column header;
+    the line just finished is already stored."""
+    keys("ctrl+f")
+    window = dialog("Fortschritt")
+    check_focusable_names(window, "progress window")
+    table = wait_for("the table of runs", lambda: find(window, lambda o: o.getRole() == pyatspi.ROLE_TABLE
+                                                       and o.name.startswith("Übungen")))
+    t = table.queryTable()
+    headers = [t.getColumnHeader(c).name for c in range(t.nColumns)]
+    for name in ("Datum", "Datei", "Anschläge pro Minute", "Fehler auf 100"):
+        check(name in headers, f"progress table: no column {name!r} among {headers}")
+    wait_for("a stored run", lambda: table.queryTable().nRows >= 1, 10.0)
+    t = table.queryTable()
+    row = {headers[c]: t.getAccessibleAt(0, c).name for c in range(t.nColumns)}
+    print("progress row:", row)
+    check(row.get("Datei") == file_title, f"progress table: the newest run is {row}, not {file_title!r}")
+    check(row.get("Zeilen") == "1", f"progress table: lines of the run {row.get('Zeilen')!r}, expected 1")
+    focused = wait_for("focus in the table", lambda: find(table, lambda o: o.getState().contains(pyatspi.STATE_FOCUSED)), 5.0)
+    check(bool(focused.name), "the focused cell has no name")
+    focus_x_window("^Fortschritt$")
+    keys("Escape")
+    wait_for("the progress window to close", lambda: top_window(lambda n: n == "Fortschritt") is None)
+    focus_x_window(re.escape(SUFFIX) + "$")
 
 
 def options_and_voices(speech, braille):
