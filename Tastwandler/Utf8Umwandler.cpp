@@ -18,8 +18,8 @@ inline qsizetype FolgeLaenge(unsigned char b)
 
 TZeilenbrecher<char> Brecher(int breite, const QByteArray &titel, bool verdoppelnS)
 {
-    return TZeilenbrecher<char>(1 << 20, std::clamp(breite, MinZeilenbreite, 999), titel.constData(),
-                                titel.size(), verdoppelnS);
+    return TZeilenbrecher<char>(1 << 20, std::clamp(breite, MinZeilenbreite, 999), titel.constData(), titel.size(),
+                                verdoppelnS);
 }
 
 } // namespace

@@ -143,11 +143,9 @@ private:
                 while (n - i > 16 && FBreite - zahl >= 16 && FCap - len >= 16) {
                     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
                     const unsigned ascii = unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(x, _mm_set1_epi8(32))));
-                    const unsigned leerzeichen =
-                        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(32))));
+                    const unsigned leerzeichen = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(32))));
                     // As signed bytes: 0x80..0xBF are -128..-65, 0xC2..0xDF are -62..-33.
-                    const unsigned folge =
-                        unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(char(0xC0)))));
+                    const unsigned folge = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(char(0xC0)))));
                     const unsigned kopf = unsigned(_mm_movemask_epi8(_mm_and_si128(
                         _mm_cmpgt_epi8(x, _mm_set1_epi8(char(0xC1))), _mm_cmplt_epi8(x, _mm_set1_epi8(char(0xE0))))));
                     if ((ascii | leerzeichen | folge | kopf) != 0xFFFF || folge != ((kopf << 1) & 0xFFFF) ||
@@ -315,7 +313,7 @@ private:
     qsizetype FLen = 0;
     qsizetype FCap = 0;
     qsizetype FStueckAnfang = 0;
-    qsizetype FZahl = 0;         // characters in the current piece
+    qsizetype FZahl = 0;          // characters in the current piece
     qsizetype FZeichenAnfang = 0; // offset of its last character in the piece
     qsizetype FLetztesLeer = -1;  // offset of its last space among the first FBreite characters
     std::basic_string<C> FLauf;   // held-back run of characters of code 32 or less

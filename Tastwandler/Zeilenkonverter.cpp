@@ -6,7 +6,10 @@
 
 namespace {
 
-inline bool IstLeer(char16_t c) { return c <= 32; }
+inline bool IstLeer(char16_t c)
+{
+    return c <= 32;
+}
 using TBrecher16 = TZeilenbrecher<char16_t>;
 
 TBrecher16 Brecher(qsizetype quellLaenge, int breite, const QString &titel, bool verdoppelnS)

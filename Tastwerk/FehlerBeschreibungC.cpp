@@ -32,8 +32,7 @@ QString Name(QChar c, const TSpracheCharText &Tabelle)
 // Names from the table are nouns of any gender; a few common feminine ones get "eine".
 QString MitArtikel(const QString &name)
 {
-    static const QStringList weiblich = {QStringLiteral("Klammer"), QStringLiteral("Raute"),
-                                        QStringLiteral("Tilde")};
+    static const QStringList weiblich = {QStringLiteral("Klammer"), QStringLiteral("Raute"), QStringLiteral("Tilde")};
     for (const QString &w : weiblich)
         if (name.contains(w, Qt::CaseInsensitive))
             return QStringLiteral("eine ") + name;
@@ -105,8 +104,7 @@ QString FehlerBeschreiben(const QString &Getippt, const QString &Soll, bool Gros
     const bool nurGross = GrossKleinS && ist != soll && ist.toLower() == soll.toLower();
     if (nurGross && falsch >= std::max({fehlt, zuViel, vertauscht}))
         return QStringLiteral("%1 schreibt man mit %2 %3.")
-            .arg(wort, soll.isUpper() ? QStringLiteral("großem") : QStringLiteral("kleinem"),
-                 QString(Soll.at(p)));
+            .arg(wort, soll.isUpper() ? QStringLiteral("großem") : QStringLiteral("kleinem"), QString(Soll.at(p)));
 
     // On a tie a wrong character is the likelier slip than one missing or extra.
     const qsizetype best = std::max({fehlt, zuViel, vertauscht, falsch});

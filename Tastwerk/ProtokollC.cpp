@@ -10,7 +10,10 @@ TProtokoll::TProtokoll(IClock &clock) : FClock(clock) {}
 
 namespace {
 
-QString Uhrzeit(const QDateTime &t) { return t.time().toString(QStringLiteral("hh:mm:ss")); }
+QString Uhrzeit(const QDateTime &t)
+{
+    return t.time().toString(QStringLiteral("hh:mm:ss"));
+}
 
 QString ZeilenEintrag(const TProtokollAngaben &a, const QString &wort)
 {
@@ -26,8 +29,8 @@ void TProtokoll::Schreiben(TProtokollText pt, const TProtokollAngaben &a)
         FEintraege.clear();
         FEintraege << QStringLiteral("Tastwerk-Protokoll vom %1:\rBenutzername: %2\rTrainingsbereich: %3\r"
                                      "Trainingstitel: %4\rOriginalanschläge: %5")
-                          .arg(FClock.Now().date().toString(QStringLiteral("dd.MM.yyyy")), a.Benutzername,
-                               a.Bereich, a.Titel, ZiffernGruppieren(a.OriginalCount));
+                          .arg(FClock.Now().date().toString(QStringLiteral("dd.MM.yyyy")), a.Benutzername, a.Bereich,
+                               a.Titel, ZiffernGruppieren(a.OriginalCount));
         FStartzeit = FClock.Now();
         FEintraege << QStringLiteral("Startzeit: %1").arg(Uhrzeit(FStartzeit)) << QString();
         return;
@@ -112,8 +115,7 @@ QString TProtokoll::Dateiname(const QString &ordner, const QString &benutzer, co
 {
     // Without a documents folder there is no log: a bare name would land in the working folder,
     // which for a desktop launcher is the read-only program folder.
-    if (ordner.isEmpty() || !NamensteilGueltig(benutzer) || !NamensteilGueltig(bereich) ||
-        !NamensteilGueltig(titel))
+    if (ordner.isEmpty() || !NamensteilGueltig(benutzer) || !NamensteilGueltig(bereich) || !NamensteilGueltig(titel))
         return {};
     const QString name = QStringLiteral("%1_%2_%3.pro").arg(benutzer, bereich, titel);
     if (name.startsWith(u'.')) // a hidden log would look like a lost one

@@ -134,17 +134,16 @@ QString TTastaturErkunden::Beschreiben(const TTaste &Taste) const
     const QString name = Name(Taste);
     const TTastenOrt *ort = nullptr;
     QString umschalt;
-    if (Taste.Key == Qt::Key_Shift || Taste.Key == Qt::Key_Control || Taste.Text.size() != 1
-        || Taste.Text.at(0).unicode() <= u' ') {
+    if (Taste.Key == Qt::Key_Shift || Taste.Key == Qt::Key_Control || Taste.Text.size() != 1 ||
+        Taste.Text.at(0).unicode() <= u' ') {
         ort = FTabelle.Finden(name);
     } else {
         const QChar c = Taste.Text.at(0);
         ort = FTabelle.Finden(Taste.Text);
         if (!ort && c.isUpper() && (ort = FTabelle.Finden(QString(c.toLower())))) {
             // Ten-finger rule: the shift key of the other hand.
-            umschalt = ort->Finger.startsWith(QStringLiteral("linke"))
-                           ? QStringLiteral("mit Umschalt rechts")
-                           : QStringLiteral("mit Umschalt links");
+            umschalt = ort->Finger.startsWith(QStringLiteral("linke")) ? QStringLiteral("mit Umschalt rechts")
+                                                                       : QStringLiteral("mit Umschalt links");
         }
     }
     if (!ort)

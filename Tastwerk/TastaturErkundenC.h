@@ -19,7 +19,7 @@ struct TTastenOrt
 // "Finger"|"Reihe"|"Hinweis"; lines starting with "; " are comments.
 class TTastenTabelle
 {
-  public:
+public:
     TTastenTabelle() = default;
     // Reads the file by the usual text file rules; false when it is missing or unreadable.
     bool Laden(const QString &Datei);
@@ -29,7 +29,7 @@ class TTastenTabelle
     const TTastenOrt *Finden(const QString &Taste) const;
     int Count() const { return int(FOrte.size()); }
 
-  private:
+private:
     QHash<QString, TTastenOrt> FOrte;
 };
 
@@ -45,7 +45,7 @@ struct TTaste
 
 class TTastaturErkunden
 {
-  public:
+public:
     TTastaturErkunden(const TTastenTabelle &Tabelle, const TSpracheCharText &Sprechtabelle)
         : FTabelle(Tabelle), FSprechtabelle(Sprechtabelle)
     {
@@ -59,7 +59,7 @@ class TTastaturErkunden
     // Feeds one key press; true when it ends the exploring (the second Escape in a row).
     bool Beenden(const TTaste &Taste);
 
-  private:
+private:
     const TTastenTabelle &FTabelle;
     const TSpracheCharText &FSprechtabelle;
     bool FEscapeDavor = false;

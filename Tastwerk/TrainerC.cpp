@@ -3,15 +3,15 @@
 #include "BuchstabierenC.h"
 #include "FehlerBeschreibungC.h"
 #include "KennzahlenC.h"
-#include "MeineUebungenC.h"
-#include "StatistikAbfrageC.h"
-#include "StatistikDbC.h"
-#include "StatistikSpeicherC.h"
 #include "KwShell.h"
 #include "KwSound.h"
 #include "KwSpeech.h"
 #include "KwUpdaterC.h"
+#include "MeineUebungenC.h"
 #include "SapiBase.h"
+#include "StatistikAbfrageC.h"
+#include "StatistikDbC.h"
+#include "StatistikSpeicherC.h"
 #include "TastaturErkundenC.h"
 #include "TolkSRD.h"
 #include "TonAusgabe.h"
@@ -112,7 +112,7 @@ void TTrainer::FensterAnschliessen(const TFensterTeile &teile)
     FDialoge = &teile.Dialoge;
     FTimer1Los = &teile.Timer1Los;
     FTimer1SprechenText = &teile.Timer1SprechenText;
-    const TLaufUmgebung umgebung{teile.Memo1,   teile.Memo2, teile.Fenster, teile.Timer1Los, teile.Timer1SprechenText,
+    const TLaufUmgebung umgebung{teile.Memo1,   teile.Memo2, teile.Fenster,  teile.Timer1Los, teile.Timer1SprechenText,
                                  teile.Dialoge, *FTon,       FDienste.Clock, FDienste.Shell};
     FLauf = std::make_unique<TTrainingslauf>(umgebung, FEinst.Einst, Kategorie, Daten, RememberFiles,
                                              FDienste.Ordner.Protokoll);
@@ -243,7 +243,8 @@ void TTrainer::EinstellungenLaden()
     // A learner who starts with a screen reader and has stored nothing about speech hears the
     // lines through it from the start; the stored settings stay untouched (Schliessen).
     const std::unique_ptr<IRegistryKey> key = FDienste.Registry.OpenKey(RegistrySettingsKey, false);
-    const bool gespeichertS = key && (key->ReadDWord(QStringLiteral("Sapi")) || key->ReadString(QStringLiteral("Stimme")));
+    const bool gespeichertS =
+        key && (key->ReadDWord(QStringLiteral("Sapi")) || key->ReadString(QStringLiteral("Stimme")));
     if (!gespeichertS && !FAppTolk->DetectScreenReader().isEmpty()) {
         FEinst.Einst.Sapi = sapiEin;
         FEinst.Einst.Stimme = ScreenReaderToken;
@@ -550,8 +551,7 @@ void TTrainer::AudioWiederholen()
 
 bool TTrainer::Sprechbar(bool eingabeGesperrt) const
 {
-    return FSpeech->TokenNrIndex().Nr >= 0 && Einst().Sapi != sapiAus && !Einst().Stimme.isEmpty() &&
-           !eingabeGesperrt;
+    return FSpeech->TokenNrIndex().Nr >= 0 && Einst().Sapi != sapiAus && !Einst().Stimme.isEmpty() && !eingabeGesperrt;
 }
 
 bool TTrainer::AudioWiederholbar() const
@@ -572,8 +572,7 @@ bool TTrainer::PlayerSpielt() const
 
 QString TTrainer::Tastenhinweise(const TKurztastenTexte &tasten)
 {
-    if (!FFehlerSatz.isEmpty()
-        && (FLauf->AktivNr() != FFehlerZeile || FLauf->GeschriebenText() != FFehlerGeschrieben))
+    if (!FFehlerSatz.isEmpty() && (FLauf->AktivNr() != FFehlerZeile || FLauf->GeschriebenText() != FFehlerGeschrieben))
         FFehlerSatz.clear();
     const bool bereich = FLauf->BereichAktiv(), datei = FLauf->DateiAktiv();
     const int nr = FLauf->AktivNr();

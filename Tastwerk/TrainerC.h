@@ -222,7 +222,7 @@ private:
     std::unique_ptr<ITonAusgabe> FTon;
     std::unique_ptr<TVorlage> FVorlage;
     std::unique_ptr<TUpdater> FUpdater;
-    QObject FMeldeKontext; // the statistics' message arrives through the event loop
+    QObject FMeldeKontext;                          // the statistics' message arrives through the event loop
     std::unique_ptr<TStatistikSpeicher> FStatistik; // outlives the run that writes into it
     std::unique_ptr<TTrainingslauf> FLauf;
     std::unique_ptr<QThread> FLoadKatThread;

@@ -22,8 +22,8 @@ private:
 
 TTrainingslauf::TTrainingslauf(const TLaufUmgebung &umgebung, TEinstellungen &einstellungen, TKat &kategorie,
                                TDaten &daten, TRememberFiles &rememberFiles, const QString &protokollOrdner)
-    : FU(umgebung), FEinstellungen(einstellungen), FKategorie(kategorie), FDaten(daten),
-      FRememberFiles(rememberFiles), FProtokollOrdner(protokollOrdner), FProtokoll(umgebung.Clock)
+    : FU(umgebung), FEinstellungen(einstellungen), FKategorie(kategorie), FDaten(daten), FRememberFiles(rememberFiles),
+      FProtokollOrdner(protokollOrdner), FProtokoll(umgebung.Clock)
 {
     FU.Memo1.SetReadOnly(true);
     FU.Memo1.SetText({});
@@ -33,12 +33,24 @@ TTrainingslauf::TTrainingslauf(const TLaufUmgebung &umgebung, TEinstellungen &ei
     ZeilenstatusAnzeigen();
 }
 
-bool TTrainingslauf::BereichAktiv() const { return FKategorie.AktivNr() >= 0; }
-bool TTrainingslauf::DateiAktiv() const { return FDaten.AktivNr() >= 0; }
+bool TTrainingslauf::BereichAktiv() const
+{
+    return FKategorie.AktivNr() >= 0;
+}
+bool TTrainingslauf::DateiAktiv() const
+{
+    return FDaten.AktivNr() >= 0;
+}
 
-int TTrainingslauf::AktivNr() const { return FDaten.AktivNr() < 0 ? -1 : FAktivNr; }
+int TTrainingslauf::AktivNr() const
+{
+    return FDaten.AktivNr() < 0 ? -1 : FAktivNr;
+}
 
-TDatenRec TTrainingslauf::AktuelleDatei() const { return FDaten.Get(FDaten.AktivNr()); }
+TDatenRec TTrainingslauf::AktuelleDatei() const
+{
+    return FDaten.Get(FDaten.AktivNr());
+}
 
 int TTrainingslauf::Zeilenzahl() const
 {
@@ -147,8 +159,8 @@ void TTrainingslauf::Timer1LosTimer()
     if (FDaten.AktivNr() >= 0)
         line = FRememberFiles.Find(AktuelleDatei().Filename);
     if (line != -1) {
-        switch (FU.Fragen.FrageJaNeinAbbrechen(QStringLiteral(
-            "Willst du das Training fortsetzen oder neu beginnen?\rJa=Fortsetzen; Nein=Neu beginnen"))) {
+        switch (FU.Fragen.FrageJaNeinAbbrechen(
+            QStringLiteral("Willst du das Training fortsetzen oder neu beginnen?\rJa=Fortsetzen; Nein=Neu beginnen"))) {
         case mrYes:
             break;
         case mrNo:
@@ -214,8 +226,14 @@ void TTrainingslauf::ZeileMessen(bool richtig)
         FStatistik->ZeileSpeichern(std::move(v));
 }
 
-void TTrainingslauf::SprechenBeginnt() { FMessung.SprechenBeginnt(FU.Clock.Millisekunden()); }
-void TTrainingslauf::SprechenEndet() { FMessung.SprechenEndet(FU.Clock.Millisekunden()); }
+void TTrainingslauf::SprechenBeginnt()
+{
+    FMessung.SprechenBeginnt(FU.Clock.Millisekunden());
+}
+void TTrainingslauf::SprechenEndet()
+{
+    FMessung.SprechenEndet(FU.Clock.Millisekunden());
+}
 
 void TTrainingslauf::FertigAnzeigen()
 {
@@ -256,8 +274,8 @@ void TTrainingslauf::MenuDateiCloseClick()
     if (!BereichAktiv())
         return;
     if (AktivNr() >= 0) {
-        if (FU.Fragen.FrageJaNein(QStringLiteral("Soll das Training abgebrochen und der Bereich geschlossen werden?"))
-            != mrYes)
+        if (FU.Fragen.FrageJaNein(
+                QStringLiteral("Soll das Training abgebrochen und der Bereich geschlossen werden?")) != mrYes)
             return;
         if (FEinstellungen.ProtokollS)
             ProtokollSchreiben(ptBeenden);
@@ -282,8 +300,8 @@ bool TTrainingslauf::FormCloseQuery()
 {
     if (AktivNr() < 0)
         return true;
-    if (FU.Fragen.FrageJaNein(QStringLiteral("Soll das Training abgebrochen und das Programm geschlossen werden?"))
-        != mrYes)
+    if (FU.Fragen.FrageJaNein(QStringLiteral("Soll das Training abgebrochen und das Programm geschlossen werden?")) !=
+        mrYes)
         return false;
     if (FEinstellungen.ProtokollS)
         ProtokollSchreiben(ptBeenden);
@@ -332,8 +350,8 @@ void TTrainingslauf::ProtokollSchreiben(TProtokollText Pt, const QString &AGesch
 
 void TTrainingslauf::ProtokollAnzeigenFragen()
 {
-    if (ProtokollLesenMoeglich()
-        && FU.Fragen.FrageJaNein(QStringLiteral("Soll das Protokoll angezeigt werden?")) == mrYes)
+    if (ProtokollLesenMoeglich() &&
+        FU.Fragen.FrageJaNein(QStringLiteral("Soll das Protokoll angezeigt werden?")) == mrYes)
         MenuAktProtokollLesenClick();
 }
 
@@ -349,4 +367,7 @@ void TTrainingslauf::MenuAktProtokollLesenClick()
     FU.Fragen.FertigDialog(viewer);
 }
 
-void TTrainingslauf::MenuDateiProtokollordnerClick() { FU.Shell.Run(FProtokollOrdner); }
+void TTrainingslauf::MenuDateiProtokollordnerClick()
+{
+    FU.Shell.Run(FProtokollOrdner);
+}

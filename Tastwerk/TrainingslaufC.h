@@ -63,8 +63,8 @@ class TTrainingslauf
 public:
     // The lists and the settings stay owned by the caller and must outlive the run.
     // protokollOrdner is the folder of the training logs.
-    TTrainingslauf(const TLaufUmgebung &umgebung, TEinstellungen &einstellungen, TKat &kategorie,
-                   TDaten &daten, TRememberFiles &rememberFiles, const QString &protokollOrdner);
+    TTrainingslauf(const TLaufUmgebung &umgebung, TEinstellungen &einstellungen, TKat &kategorie, TDaten &daten,
+                   TRememberFiles &rememberFiles, const QString &protokollOrdner);
 
     // ---- State of the run
     // Current line (from 0), -1 when none is current or no file is.
@@ -97,12 +97,12 @@ public:
     bool ProgrammEndeS() const { return FProgrammEndeS; }
 
     // ---- Commands (each does nothing while its menu item would be disabled)
-    void Timer1LosTimer();                    // starts or continues a run
-    void MenuAktNeuClick();                   // "Training &nochmals starten"
-    void MenuAktWeiterZurueckClick(int Tag);  // 1 skip, 2 back
-    void MenuDateiCloseClick();               // "S&chließen": closes the area
-    bool FormCloseQuery();                    // may the program close? (asks during a run)
-    void FormClose();                         // the window closes: stops and saves the positions
+    void Timer1LosTimer();                   // starts or continues a run
+    void MenuAktNeuClick();                  // "Training &nochmals starten"
+    void MenuAktWeiterZurueckClick(int Tag); // 1 skip, 2 back
+    void MenuDateiCloseClick();              // "S&chließen": closes the area
+    bool FormCloseQuery();                   // may the program close? (asks during a run)
+    void FormClose();                        // the window closes: stops and saves the positions
 
     // ---- Enabling rules of the commands above
     bool BereichAktiv() const;

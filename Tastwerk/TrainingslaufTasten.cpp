@@ -28,7 +28,10 @@ void TTrainingslauf::Memo2KeyDown(int &Key)
     }
 }
 
-void TTrainingslauf::PuBlockierenClick() { FU.Ausgabe.Beep(); }
+void TTrainingslauf::PuBlockierenClick()
+{
+    FU.Ausgabe.Beep();
+}
 
 void TTrainingslauf::NewCaret()
 {
@@ -79,8 +82,8 @@ void TTrainingslauf::MemosKeyPress(int senderTag, QChar &Key)
         Zeichen(senderTag, Key);
     }
 
-    if (!FGeschriebenText.isEmpty() && Modus() == mNachtippen && FEinstellungen.TextVerschwindenS
-        && !FU.Memo1.Text().isEmpty())
+    if (!FGeschriebenText.isEmpty() && Modus() == mNachtippen && FEinstellungen.TextVerschwindenS &&
+        !FU.Memo1.Text().isEmpty())
         FU.Memo1.SetText({});
     if (falsch || FGeschriebenText != alt)
         FSprechenText = AktivNr() >= 0 ? ZeileSprechen() : QString();

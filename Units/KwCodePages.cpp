@@ -206,39 +206,67 @@ constexpr char16_t Cp10000[128] = {
 const char16_t *CodePageHighTable(int codePage)
 {
     switch (codePage) {
-    case 437: return Cp437;
-    case 850: return Cp850;
-    case 874: return Cp874;
-    case 1250: return Cp1250;
-    case 1251: return Cp1251;
-    case 1252: return Cp1252;
-    case 1253: return Cp1253;
-    case 1254: return Cp1254;
-    case 1255: return Cp1255;
-    case 1256: return Cp1256;
-    case 1257: return Cp1257;
-    case 1258: return Cp1258;
-    case 10000: return Cp10000;
-    default: return nullptr;
+    case 437:
+        return Cp437;
+    case 850:
+        return Cp850;
+    case 874:
+        return Cp874;
+    case 1250:
+        return Cp1250;
+    case 1251:
+        return Cp1251;
+    case 1252:
+        return Cp1252;
+    case 1253:
+        return Cp1253;
+    case 1254:
+        return Cp1254;
+    case 1255:
+        return Cp1255;
+    case 1256:
+        return Cp1256;
+    case 1257:
+        return Cp1257;
+    case 1258:
+        return Cp1258;
+    case 10000:
+        return Cp10000;
+    default:
+        return nullptr;
     }
 }
 
 int CodePageOfCharset(int charset)
 {
     switch (charset) {
-    case 0: return 1252; // ANSI_CHARSET is Western, whatever the document's code page
-    case 77: return 10000;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    default: return 0;
+    case 0:
+        return 1252; // ANSI_CHARSET is Western, whatever the document's code page
+    case 77:
+        return 10000;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return 0;
     }
 }

@@ -42,10 +42,7 @@ QEvent::Type TProgramMessageEvent::EventType()
     return type;
 }
 
-TProgramMessageEvent::TProgramMessageEvent(int msg, const QString &data)
-    : QEvent(EventType()), Msg(msg), Data(data)
-{
-}
+TProgramMessageEvent::TProgramMessageEvent(int msg, const QString &data) : QEvent(EventType()), Msg(msg), Data(data) {}
 
 void TRegistrySettings::SetData(const QString &AParameters, const QString &ASetFocus, const QString &AClose)
 {
@@ -85,8 +82,7 @@ const TProgramNames &TastwerkNames()
 const TProgramNames &TastwandlerNames()
 {
     static const TProgramNames names{QStringLiteral("Tastwerk-Zeilenkonverter V1.12"),
-                                     QStringLiteral("Tastwerk-Zeilenkonverter V1.12"),
-                                     QStringLiteral("Tastwandler")};
+                                     QStringLiteral("Tastwerk-Zeilenkonverter V1.12"), QStringLiteral("Tastwandler")};
     return names;
 }
 
@@ -104,8 +100,8 @@ bool WriteRegistrySettings(IRegistry &registry, const QString &appName, const TR
         qCDebug(lcHandOff) << "cannot open" << HandOffKey(appName) << "to hand off";
         return false;
     }
-    qCDebug(lcHandOff) << "handing off to the running instance: parameters" << settings.Parameters
-                       << "focus" << settings.SetFocus << "close" << settings.Close;
+    qCDebug(lcHandOff) << "handing off to the running instance: parameters" << settings.Parameters << "focus"
+                       << settings.SetFocus << "close" << settings.Close;
     bool ok = true;
     if (!settings.Parameters.isEmpty())
         ok = ok && key->WriteString(ValueParameters, settings.Parameters);
@@ -175,8 +171,7 @@ bool SendCopyData(QObject *window, const QString &text)
 
 TWatchRegistrySettings::TWatchRegistrySettings(IRegistry &registry, QObject *AAppHandle, const QString &AAppName,
                                                TWatchDelivery delivery)
-    : FRegistry(registry), FAppHandle(AAppHandle), FAppName(AAppName), FDelivery(delivery),
-      FQueueContext(new QObject)
+    : FRegistry(registry), FAppHandle(AAppHandle), FAppName(AAppName), FDelivery(delivery), FQueueContext(new QObject)
 {
     start();
 }

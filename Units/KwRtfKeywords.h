@@ -5,12 +5,12 @@
 
 enum TRtfKind : std::uint8_t {
     rkNone,
-    rkPar,       // paragraph mark: \par, \sect, \page
-    rkLine,      // line break inside a paragraph
+    rkPar,  // paragraph mark: \par, \sect, \page
+    rkLine, // line break inside a paragraph
     rkTab,
     rkCell,
     rkRow,
-    rkChar,      // a fixed character
+    rkChar, // a fixed character
     rkU,
     rkUc,
     rkBin,
@@ -22,7 +22,7 @@ enum TRtfKind : std::uint8_t {
     rkCpg,
     rkPlain,
     rkFontTable,
-    rkSkipDest,  // destination whose content is not part of the text
+    rkSkipDest, // destination whose content is not part of the text
 };
 
 struct TRtfKeyword

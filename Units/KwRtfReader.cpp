@@ -23,8 +23,14 @@ struct TSpecial
 };
 constexpr TSpecial Special;
 
-inline bool IsLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool IsLetter(unsigned char c)
+{
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+inline bool IsDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 inline int HexValue(unsigned char c)
 {
@@ -39,8 +45,7 @@ constexpr std::int64_t ParamLimit = 1'000'000'000'000LL;
 } // namespace
 
 TRtfReader::TRtfReader(const QByteArray &rtf)
-    : FBegin(reinterpret_cast<const unsigned char *>(rtf.constData())),
-      FEnd(FBegin + rtf.size()),
+    : FBegin(reinterpret_cast<const unsigned char *>(rtf.constData())), FEnd(FBegin + rtf.size()),
       FDocTable(CodePageHighTable(1252))
 {
     // The bottom entry stands for "outside the document": nothing there is text.

@@ -25,7 +25,7 @@ private:
         int Font;              // -1: the document's default font
         int Uc;                // fallback characters after \uN
         TDest Dest;
-        bool AtStart;          // nothing read in this group yet (for \*)
+        bool AtStart; // nothing read in this group yet (for \*)
     };
 
     struct TFontRec
@@ -51,8 +51,8 @@ private:
     const unsigned char *FBegin;
     const unsigned char *FEnd;
     std::vector<TGroup> FStack;
-    int FOverflow = 0;  // groups opened beyond MaxDepth and not yet closed
-    int FFallback = 0;  // fallback characters still to skip after \uN
+    int FOverflow = 0; // groups opened beyond MaxDepth and not yet closed
+    int FFallback = 0; // fallback characters still to skip after \uN
     QHash<int, TFontRec> FFonts;
     int FDefFont = 0;
     const char16_t *FDocTable;

@@ -23,11 +23,20 @@ QString EntryString(const QString &text)
     QString out;
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        default: out += c;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -61,11 +70,20 @@ std::function<void()> &BeepHandler()
 
 } // namespace
 
-QString GetSpecialFolderPath(const IShell &shell, int folder) { return WithSlash(shell.SpecialFolderPath(folder)); }
+QString GetSpecialFolderPath(const IShell &shell, int folder)
+{
+    return WithSlash(shell.SpecialFolderPath(folder));
+}
 
-bool IsWindows64Bit() { return false; }
+bool IsWindows64Bit()
+{
+    return false;
+}
 
-QString GetProgramFilesDir() { return {}; }
+QString GetProgramFilesDir()
+{
+    return {};
+}
 
 QString GetTempDirectory(const IShell &shell)
 {
@@ -79,7 +97,10 @@ QString GetLoginName(const IShell &shell)
     return name.size() > 260 ? QString() : name;
 }
 
-void ShellRun(IShell &shell, const QString &file, const QString &parameters) { shell.Run(file, parameters); }
+void ShellRun(IShell &shell, const QString &file, const QString &parameters)
+{
+    shell.Run(file, parameters);
+}
 
 QString QuoteIfSpaced(const QString &text)
 {
@@ -107,8 +128,8 @@ bool OpenTextDocument(IShell &shell, IWindowSystem &windows, const QString &file
     if (!info.isFile())
         return false;
     const QString n = info.fileName();
-    for (const QString &title : {n + QLatin1String(" - WordPad"), n + QLatin1String(" - Editor"),
-                                 u'*' + n + QLatin1String(" - Editor")}) {
+    for (const QString &title :
+         {n + QLatin1String(" - WordPad"), n + QLatin1String(" - Editor"), u'*' + n + QLatin1String(" - Editor")}) {
         if (BringWindowByTitleToFront(windows, title))
             return true;
     }
@@ -196,7 +217,10 @@ void DeleteDesktopShortcuts(const IShell &shell, const QString &programName)
     }
 }
 
-void SetBeepHandler(std::function<void()> handler) { BeepHandler() = std::move(handler); }
+void SetBeepHandler(std::function<void()> handler)
+{
+    BeepHandler() = std::move(handler);
+}
 
 void Beep()
 {

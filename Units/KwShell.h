@@ -15,7 +15,7 @@ constexpr int CSIDL_COMMON_DESKTOPDIRECTORY = 25;
 constexpr int CSIDL_APPDATA = 26;
 
 QString GetSpecialFolderPath(const IShell &shell, int folder);
-bool IsWindows64Bit();       // false: there is no 32-bit emulation to detect
+bool IsWindows64Bit();        // false: there is no 32-bit emulation to detect
 QString GetProgramFilesDir(); // empty: no such folder
 QString GetTempDirectory(const IShell &shell);
 QString GetLoginName(const IShell &shell);

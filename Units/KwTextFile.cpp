@@ -16,20 +16,23 @@ constexpr qsizetype BlockSize = 65536;
 
 } // namespace
 
-ETextFileError::ETextFileError(const QString &message)
-    : std::runtime_error(message.toStdString()), FMessage(message)
-{
-}
+ETextFileError::ETextFileError(const QString &message) : std::runtime_error(message.toStdString()), FMessage(message) {}
 
 QString FileTextTypeName(TFileTextType t)
 {
     switch (t) {
-    case fttNone: return QStringLiteral("fttNone");
-    case fttAnsi: return QStringLiteral("fttAnsi");
-    case fttUnicode: return QStringLiteral("fttUnicode");
-    case fttRtf: return QStringLiteral("fttRtf");
-    case fttUtf8: return QStringLiteral("fttUtf8");
-    case fttUtf8Bom: return QStringLiteral("fttUtf8Bom");
+    case fttNone:
+        return QStringLiteral("fttNone");
+    case fttAnsi:
+        return QStringLiteral("fttAnsi");
+    case fttUnicode:
+        return QStringLiteral("fttUnicode");
+    case fttRtf:
+        return QStringLiteral("fttRtf");
+    case fttUtf8:
+        return QStringLiteral("fttUtf8");
+    case fttUtf8Bom:
+        return QStringLiteral("fttUtf8Bom");
     }
     return QStringLiteral("fttNone");
 }
@@ -193,8 +196,8 @@ TFileTextType FileTextType(const QString &fileName)
 QString DecodeAnsi(const QByteArray &bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
-    DecodeAnsiInto(reinterpret_cast<char16_t *>(out.data()),
-                   reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+    DecodeAnsiInto(reinterpret_cast<char16_t *>(out.data()), reinterpret_cast<const unsigned char *>(bytes.constData()),
+                   bytes.size());
     return out;
 }
 
@@ -366,8 +369,7 @@ void ReadFileBlocks(const QString &fileName, const std::function<bool(const char
     }
 }
 
-TTextFileWriter::TTextFileWriter(const QString &fileName)
-    : FFile(std::make_unique<TAtomicFile>(fileName))
+TTextFileWriter::TTextFileWriter(const QString &fileName) : FFile(std::make_unique<TAtomicFile>(fileName))
 {
     if (!FFile->Open())
         throw ETextFileError(FFile->Fehler());

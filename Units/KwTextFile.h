@@ -56,7 +56,10 @@ void SaveTextToFile(const QString &fileName, const QString &text, TFileTextType 
                     const std::optional<TRtfFont> &font = std::nullopt);
 
 bool HasHighByte(const char *data, qsizetype size);
-inline bool HasHighByte(const QByteArray &bytes) { return HasHighByte(bytes.constData(), bytes.size()); }
+inline bool HasHighByte(const QByteArray &bytes)
+{
+    return HasHighByte(bytes.constData(), bytes.size());
+}
 
 // Checks the device from its current position to its end as strict UTF-8.
 bool IsUtf8Stream(QIODevice &stream, bool &sawMultiByte);

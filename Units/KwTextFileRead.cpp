@@ -249,4 +249,3 @@ bool DecodeUtf8Rest(QFile &f, bool strict, QString &out, bool *sawMultiByte)
         *sawMultiByte = checker.SawMultiByte();
     return ok && (!strict || checker.Finish());
 }
-

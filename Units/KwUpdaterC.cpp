@@ -16,14 +16,14 @@
 #include <thread>
 
 #include "IClock.h"
-#include "TwBuildConfig.h"
 #include "KwIniText.h"
+#include "TwBuildConfig.h"
 
-TUpdater::TUpdater(std::function<bool()> windowExists, const QString &updaterFolder,
-                   const QString &versionFileName, TUpdateCheckMode defaultCheckMode, const IClock &clock,
-                   const QString &baseUrl, TVersion currentVersion)
-    : FWindowExists(std::move(windowExists)), FUpdaterFolder(updaterFolder.trimmed()),
-      FCurrentVersion(currentVersion), FCheckMode(defaultCheckMode), FClock(clock)
+TUpdater::TUpdater(std::function<bool()> windowExists, const QString &updaterFolder, const QString &versionFileName,
+                   TUpdateCheckMode defaultCheckMode, const IClock &clock, const QString &baseUrl,
+                   TVersion currentVersion)
+    : FWindowExists(std::move(windowExists)), FUpdaterFolder(updaterFolder.trimmed()), FCurrentVersion(currentVersion),
+      FCheckMode(defaultCheckMode), FClock(clock)
 {
     const QString givenName = QFileInfo(versionFileName).fileName();
     FVersionFileName = givenName.isEmpty() ? FUpdaterFolder + QStringLiteral(".ver") : givenName;
@@ -219,8 +219,8 @@ bool TUpdater::GivingUp()
 bool TUpdater::HostErreichbar(const QUrl &url)
 {
     const QList<QNetworkProxy> proxies = QNetworkProxyFactory::usesSystemConfiguration()
-                                              ? QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))
-                                              : QList<QNetworkProxy>{QNetworkProxy::applicationProxy()};
+                                             ? QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))
+                                             : QList<QNetworkProxy>{QNetworkProxy::applicationProxy()};
     for (const QNetworkProxy &proxy : proxies)
         if (proxy.type() != QNetworkProxy::NoProxy)
             return true;

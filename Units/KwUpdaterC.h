@@ -35,8 +35,8 @@ class TUpdater : public QObject
 public:
     // windowExists tells whether the main window still exists; empty means no window was given.
     TUpdater(std::function<bool()> windowExists, const QString &updaterFolder, const QString &versionFileName,
-             TUpdateCheckMode defaultCheckMode, const IClock &clock,
-             const QString &baseUrl = QString(), TVersion currentVersion = TVersion::ProgramVersion());
+             TUpdateCheckMode defaultCheckMode, const IClock &clock, const QString &baseUrl = QString(),
+             TVersion currentVersion = TVersion::ProgramVersion());
     ~TUpdater() override;
 
     void UseIniStorage(const QString &fileName);

@@ -17,9 +17,9 @@ struct Area
     QTemporaryDir dir;
     Area(int files, int lines)
     {
-        const QStringList words = {QStringLiteral("Übung"), QStringLiteral("macht"), QStringLiteral("den"),
-                                   QStringLiteral("Meister"), QStringLiteral("straße"), QStringLiteral("und"),
-                                   QStringLiteral("Käse"), QStringLiteral("fröhlich"), QStringLiteral("tippen")};
+        const QStringList words = {QStringLiteral("Übung"),   QStringLiteral("macht"),    QStringLiteral("den"),
+                                   QStringLiteral("Meister"), QStringLiteral("straße"),   QStringLiteral("und"),
+                                   QStringLiteral("Käse"),    QStringLiteral("fröhlich"), QStringLiteral("tippen")};
         quint32 seed = 12345;
         auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
         for (int f = 0; f < files; ++f) {

@@ -61,8 +61,14 @@ void Oeffnen(benchmark::State &state, int seite)
     state.counters["Tage"] = double(daten.Tage.size());
 }
 
-void BM_FortschrittTabelle(benchmark::State &state) { Oeffnen(state, 0); }
-void BM_FortschrittDiagramm(benchmark::State &state) { Oeffnen(state, 1); }
+void BM_FortschrittTabelle(benchmark::State &state)
+{
+    Oeffnen(state, 0);
+}
+void BM_FortschrittDiagramm(benchmark::State &state)
+{
+    Oeffnen(state, 1);
+}
 BENCHMARK(BM_FortschrittTabelle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FortschrittDiagramm)->Unit(benchmark::kMillisecond);
 

@@ -16,8 +16,8 @@
 #include <QDir>
 #include <QTimer>
 #include <algorithm>
-#include <numeric>
 #include <benchmark/benchmark.h>
+#include <numeric>
 
 namespace {
 
@@ -25,7 +25,10 @@ using TClock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 constexpr int Loud = 1000;
 
-double Ms(TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(TClock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void Report(benchmark::State &state, std::vector<double> v, int total)
 {
@@ -140,7 +143,8 @@ void BM_EnterToSpeechRequest(benchmark::State &state)
 }
 BENCHMARK(BM_EnterToSpeechRequest)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-template <typename TBinding> void SpeakToSink(benchmark::State &state, TBinding &voice)
+template <typename TBinding>
+void SpeakToSink(benchmark::State &state, TBinding &voice)
 {
     TSinkMonitor monitor;
     const int utterances = int(state.range(0));

@@ -101,7 +101,8 @@ const QString &GrosseDatenbank()
             QRandomGenerator zufall(17);
             const QString paare = QStringLiteral("erdfjkuiolöäßsaqwyxcvbnm,.-");
             QSqlQuery lauf(v1), zeile(v1), verw(v1);
-            lauf.prepare("INSERT INTO laeufe(id, beginn, benutzer, bereich, datei) VALUES(?, ?, 'lena', 'Grundkurs', ?)");
+            lauf.prepare(
+                "INSERT INTO laeufe(id, beginn, benutzer, bereich, datei) VALUES(?, ?, 'lena', 'Grundkurs', ?)");
             zeile.prepare("INSERT INTO zeilen(id, lauf, ende, zeile, text, anschlaege, falsche_anschlaege,"
                           " falsche_enter, tipp_ms, richtig) VALUES(?, ?, ?, ?, ?, 60, ?, ?, 15000, 1)");
             verw.prepare("INSERT INTO verwechslungen(zeile, erwartet, getippt, anzahl) VALUES(?, ?, ?, 1)");
@@ -109,7 +110,8 @@ const QString &GrosseDatenbank()
             qint64 zeilenId = 0;
             for (int l = 1; l <= 3650; ++l) {
                 const QString zeit = beginn.addDays(l).toString(Qt::ISODate);
-                for (const QVariant &x : {QVariant(l), QVariant(zeit), QVariant(QStringLiteral("Lektion %1").arg(l % 20))})
+                for (const QVariant &x :
+                     {QVariant(l), QVariant(zeit), QVariant(QStringLiteral("Lektion %1").arg(l % 20))})
                     lauf.addBindValue(x);
                 lauf.exec();
                 for (int z = 1; z <= 137; ++z) { // 3650 * 137 = 500,050 line attempts

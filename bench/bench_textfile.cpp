@@ -49,15 +49,14 @@ QByteArray Utf16Le(const QString &text)
 // A document as Word writes it: long header, formatting runs, fields, tables, pictures.
 QByteArray GeneratedRtf(qsizetype bytes)
 {
-    QByteArray rtf =
-        "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\deflang1031{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2"
-        "{\\*\\panose 02020603050405020304}Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}"
-        "{\\f2\\fswiss\\fcharset204 Arial Cyr;}}\r\n{\\colortbl;\\red0\\green0\\blue0;\\red5\\green99"
-        "\\blue193;}{\\stylesheet{\\ql \\li0\\ri0\\sa160\\sl259\\slmult1 \\f0\\fs22 \\snext0 Normal;}"
-        "{\\*\\cs15 \\ul\\cf2 Hyperlink;}}{\\info{\\title Probe}{\\author Anna M\\'fcller}}\r\n"
-        "\\paperw11906\\paperh16838\\margl1417\\margr1417\\viewkind1\r\n";
-    const QByteArray picture = "{\\*\\shppict{\\pict\\picw265\\pich265\\pngblip " +
-                               QByteArray(4096, 'a').replace("aa", "7f") + "}}";
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\deflang1031{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2"
+                     "{\\*\\panose 02020603050405020304}Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}"
+                     "{\\f2\\fswiss\\fcharset204 Arial Cyr;}}\r\n{\\colortbl;\\red0\\green0\\blue0;\\red5\\green99"
+                     "\\blue193;}{\\stylesheet{\\ql \\li0\\ri0\\sa160\\sl259\\slmult1 \\f0\\fs22 \\snext0 Normal;}"
+                     "{\\*\\cs15 \\ul\\cf2 Hyperlink;}}{\\info{\\title Probe}{\\author Anna M\\'fcller}}\r\n"
+                     "\\paperw11906\\paperh16838\\margl1417\\margr1417\\viewkind1\r\n";
+    const QByteArray picture =
+        "{\\*\\shppict{\\pict\\picw265\\pich265\\pngblip " + QByteArray(4096, 'a').replace("aa", "7f") + "}}";
     for (int i = 0; rtf.size() < bytes; ++i) {
         rtf += "\\pard\\plain \\ltrpar\\ql \\li0\\ri0\\sa160\\sl259\\slmult1\\widctlpar\\rtlch\\fcs1 "
                "\\af31507\\afs22 \\ltrch\\fcs0 \\f0\\fs22\\lang1031 {\\rtlch\\fcs1 \\af31507 \\ltrch"

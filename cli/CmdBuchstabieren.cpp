@@ -11,9 +11,8 @@ int Run(const QStringList &arguments, QTextStream &out, QTextStream &err)
     bool fehlerS = false;
     const auto datei = OptionMitWert(args, QStringLiteral("--datei"), fehlerS);
     QString text;
-    if (const int rc =
-            EingabeText(args, fehlerS, datei,
-                        QStringLiteral("Aufruf: tastwerk-cli buchstabieren TEXT|--datei DATEI\n"), err, text);
+    if (const int rc = EingabeText(
+            args, fehlerS, datei, QStringLiteral("Aufruf: tastwerk-cli buchstabieren TEXT|--datei DATEI\n"), err, text);
         rc != ExitOk)
         return rc;
     out << GetBuchstabierenText(text) << '\n';

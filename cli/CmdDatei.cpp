@@ -8,7 +8,10 @@
 
 namespace {
 
-QString JaNein(bool b) { return b ? QStringLiteral("ja") : QStringLiteral("nein"); }
+QString JaNein(bool b)
+{
+    return b ? QStringLiteral("ja") : QStringLiteral("nein");
+}
 
 int Run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -63,7 +66,8 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
         << "Zeilenpaare: " << datei.Count() << "\n";
     for (int i = 0; i < paare.size(); ++i) {
         const QJsonObject p = paare.at(i).toObject();
-        out << "\n" << (i + 1) << ". A: " << p["A"].toString() << "\n"
+        out << "\n"
+            << (i + 1) << ". A: " << p["A"].toString() << "\n"
             << "   B: " << p["B"].toString() << "\n";
         if (!p["Mp3Name"].toString().isEmpty()) {
             const QString audio = p["Mp3Filename"].toString();

@@ -12,7 +12,10 @@ namespace {
 const QString KatMuster = QStringLiteral("*.kat");
 const QString DatenMuster = QStringLiteral("*.txt *.rtf");
 
-QString Relativ(const QDir &base, const QString &path) { return base.relativeFilePath(path); }
+QString Relativ(const QDir &base, const QString &path)
+{
+    return base.relativeFilePath(path);
+}
 
 int Run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -54,7 +57,8 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
             for (qsizetype p = 0; p < d.Daten.size(); ++p) {
                 const QString grund = Mp3Grund(d.Daten.at(p), mp3Ordner);
                 if (!grund.isEmpty())
-                    mp3Fehlt.append(QJsonObject{{"Paar", int(p + 1)}, {"Name", d.Daten.at(p).Mp3Name}, {"Grund", grund}});
+                    mp3Fehlt.append(
+                        QJsonObject{{"Paar", int(p + 1)}, {"Name", d.Daten.at(p).Mp3Name}, {"Grund", grund}});
             }
             dateien.append(QJsonObject{{"Filename", d.Filename},
                                        {"Titel", d.Titel},
@@ -67,10 +71,8 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
             for (const QString &file : FindMatchingFiles(bereich.Path, muster))
                 if (daten.FindFilename(file) < 0)
                     auslassen(file, TrainingsdateiGrund(file));
-        kategorien.append(QJsonObject{{"Titel", bereich.Titel},
-                                      {"Path", bereich.Path},
-                                      {"Filename", bereich.Filename},
-                                      {"Daten", dateien}});
+        kategorien.append(QJsonObject{
+            {"Titel", bereich.Titel}, {"Path", bereich.Path}, {"Filename", bereich.Filename}, {"Daten", dateien}});
     }
 
     if (json) {
@@ -85,7 +87,8 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
     for (const QJsonValue &kv : kategorien) {
         const QJsonObject k = kv.toObject();
         const QJsonArray dateien = k["Daten"].toArray();
-        out << "\n" << k["Titel"].toString() << "  (" << Relativ(base, k["Filename"].toString()) << ", Ordner "
+        out << "\n"
+            << k["Titel"].toString() << "  (" << Relativ(base, k["Filename"].toString()) << ", Ordner "
             << Relativ(base, k["Path"].toString()) << "/, " << dateien.size() << " Dateien)\n";
         if (dateien.isEmpty())
             out << "  Es wurde keine Trainingsdatei gefunden!\n";

@@ -8,8 +8,8 @@
 
 namespace {
 
-const QString Aufruf = QStringLiteral(
-    "Aufruf: tastwerk-cli sprechen TEXT|--datei DATEI [--tabelle DATEI] [--teile] [--stuecke]\n");
+const QString Aufruf =
+    QStringLiteral("Aufruf: tastwerk-cli sprechen TEXT|--datei DATEI [--tabelle DATEI] [--teile] [--stuecke]\n");
 
 QString TypName(TVorlageWortTeileTyp t)
 {
@@ -58,8 +58,7 @@ void TeileAusgeben(const TVorlage &v, QTextStream &out)
         out << "Wort " << i + 1 << "  Position " << w.ReSelStart << "  Länge " << w.ReSelLength << "  Pause "
             << (w.PauseS ? "ja" : "nein") << '\n';
         for (const TVorlageWortTeileRec &t : w.Teile)
-            out << "  Teil \"" << Sichtbar(t.Text) << "\"  " << TypName(t.Typ) << "  Zusatz " << t.Zusatz
-                << '\n';
+            out << "  Teil \"" << Sichtbar(t.Text) << "\"  " << TypName(t.Typ) << "  Zusatz " << t.Zusatz << '\n';
         out << "  gesprochen: " << w.Sprachtext << '\n';
     }
 }

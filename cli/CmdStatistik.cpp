@@ -18,8 +18,8 @@ const char *const Aufruf =
 // The learner's own database, where the trainer keeps it.
 QString Vorgabe()
 {
-    return StatistikDateiname(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                              + QStringLiteral("/Tastwerk"));
+    return StatistikDateiname(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                              QStringLiteral("/Tastwerk"));
 }
 
 QDate Datum(const QString &text)
@@ -58,16 +58,19 @@ QStringList Werte(const TLaufSumme &s, bool mitLauf)
     else
         z << s.Beginn.date().toString(Qt::ISODate);
     z << QString::number(s.Zeilen) << QString::number(s.RichtigeZeilen) << QString::number(s.Anschlaege)
-      << QString::number(s.FalscheAnschlaege)
-      << (s.TippSekunden > 0 ? Zahl(s.AnschlaegeProMinute()) : QString()) << Zahl(s.FehlerProHundert());
+      << QString::number(s.FalscheAnschlaege) << (s.TippSekunden > 0 ? Zahl(s.AnschlaegeProMinute()) : QString())
+      << Zahl(s.FehlerProHundert());
     if (mitLauf)
         z << Verwechslungen(s.Verwechslungen);
     return z;
 }
 
-const QStringList SummenSpalten = {QStringLiteral("Zeilen"), QStringLiteral("Richtige Zeilen"),
-                                   QStringLiteral("Anschläge"), QStringLiteral("Falsche Anschläge"),
-                                   QStringLiteral("Anschläge pro Minute"), QStringLiteral("Fehler auf 100 Anschläge")};
+const QStringList SummenSpalten = {QStringLiteral("Zeilen"),
+                                   QStringLiteral("Richtige Zeilen"),
+                                   QStringLiteral("Anschläge"),
+                                   QStringLiteral("Falsche Anschläge"),
+                                   QStringLiteral("Anschläge pro Minute"),
+                                   QStringLiteral("Fehler auf 100 Anschläge")};
 
 void Text(const TTabelle &t, QTextStream &out)
 {
@@ -86,8 +89,8 @@ void Text(const TTabelle &t, QTextStream &out)
         QString s;
         for (qsizetype i = 0; i < z.size(); ++i) {
             const bool letzte = i + 1 == z.size();
-            const QString zelle = t.Zahl[i] ? z[i].rightJustified(breite[i])
-                                            : (letzte ? z[i] : z[i].leftJustified(breite[i]));
+            const QString zelle =
+                t.Zahl[i] ? z[i].rightJustified(breite[i]) : (letzte ? z[i] : z[i].leftJustified(breite[i]));
             s += (i ? QStringLiteral("  ") : QStringLiteral("  ")) + zelle;
         }
         out << s << '\n';
@@ -139,7 +142,10 @@ QString JsonText(const QString &s)
     return r + u'"';
 }
 
-QString JsonZahl(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
+QString JsonZahl(double d)
+{
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
 
 QString JsonVerwechslung(const TVerwechslung &w)
 {
@@ -163,7 +169,8 @@ QString JsonSumme(const TLaufSumme &s, bool mitLauf)
              .arg(s.RichtigeZeilen)
              .arg(s.Anschlaege)
              .arg(s.FalscheAnschlaege)
-             .arg(JsonZahl(s.TippSekunden), s.TippSekunden > 0 ? JsonZahl(s.AnschlaegeProMinute()) : QStringLiteral("null"),
+             .arg(JsonZahl(s.TippSekunden),
+                  s.TippSekunden > 0 ? JsonZahl(s.AnschlaegeProMinute()) : QStringLiteral("null"),
                   JsonZahl(s.FehlerProHundert()));
     if (mitLauf) {
         QStringList v;
@@ -247,24 +254,29 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
             out << "]" << (letzte ? "\n" : ",\n");
         };
         out << "{\n";
-        liste("Läufe", laeufe.size(), [&](qsizetype i) { return JsonSumme(laeufe[i], true); }, false);
-        liste("Tage", tage.size(), [&](qsizetype i) { return JsonSumme(tage[i], false); }, false);
-        liste("Verwechslungen", verwechslungen.size(), [&](qsizetype i) { return JsonVerwechslung(verwechslungen[i]); },
-              true);
+        liste(
+            "Läufe", laeufe.size(), [&](qsizetype i) { return JsonSumme(laeufe[i], true); }, false);
+        liste(
+            "Tage", tage.size(), [&](qsizetype i) { return JsonSumme(tage[i], false); }, false);
+        liste(
+            "Verwechslungen", verwechslungen.size(), [&](qsizetype i) { return JsonVerwechslung(verwechslungen[i]); },
+            true);
         out << "}\n";
         return ExitOk;
     }
 
     TTabelle tl{QStringLiteral("Läufe"),
                 QStringList{QStringLiteral("Beginn"), QStringLiteral("Benutzer"), QStringLiteral("Bereich"),
-                            QStringLiteral("Datei")}
-                    + SummenSpalten + QStringList{QStringLiteral("Häufigste Verwechslungen")},
+                            QStringLiteral("Datei")} +
+                    SummenSpalten + QStringList{QStringLiteral("Häufigste Verwechslungen")},
                 {false, false, false, false, true, true, true, true, true, true, false},
                 {}};
     for (const TLaufSumme &s : laeufe)
         tl.Zeilen << Werte(s, true);
-    TTabelle tt{QStringLiteral("Tage"), QStringList{QStringLiteral("Tag")} + SummenSpalten,
-                {false, true, true, true, true, true, true}, {}};
+    TTabelle tt{QStringLiteral("Tage"),
+                QStringList{QStringLiteral("Tag")} + SummenSpalten,
+                {false, true, true, true, true, true, true},
+                {}};
     for (const TLaufSumme &s : tage)
         tt.Zeilen << Werte(s, false);
     TTabelle tv{QStringLiteral("Verwechslungen"),

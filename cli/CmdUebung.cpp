@@ -8,8 +8,7 @@
 
 namespace {
 
-const QString Aufruf =
-    QStringLiteral("uebung --tasten ZEICHEN [--zeilen N] [--woerter LISTE] [--startwert N] AUSGABE");
+const QString Aufruf = QStringLiteral("uebung --tasten ZEICHEN [--zeilen N] [--woerter LISTE] [--startwert N] AUSGABE");
 
 int Nutzungsfehler(QTextStream &err, const QString &text)
 {
@@ -58,8 +57,8 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
         bool ok = false;
         startwert = startText->toUInt(&ok);
         if (!ok)
-            return Nutzungsfehler(err, QStringLiteral("Ungültiger Startwert „%1“ (eine Zahl von 0 bis 4294967295).")
-                                           .arg(*startText));
+            return Nutzungsfehler(
+                err, QStringLiteral("Ungültiger Startwert „%1“ (eine Zahl von 0 bis 4294967295).").arg(*startText));
     }
 
     const QString programm = QCoreApplication::applicationDirPath();
@@ -103,20 +102,19 @@ const bool registered = CliRegistry::Add({
     QStringLiteral("uebung"),
     Aufruf,
     QStringLiteral("Trainingsdatei zum Üben einzelner Tasten erstellen"),
-    QStringLiteral(
-        "Schreibt nach AUSGABE eine Trainingsdatei, die die Tasten aus ZEICHEN übt: erst die\n"
-        "Tasten allein und paarweise, dann echte deutsche Wörter, die sie enthalten, dann kurze\n"
-        "Wortgruppen aus diesen Wörtern. Zuerst kommen häufige Wörter aus Config/Woerter.txt\n"
-        "von Tastwerk, dann Wörter aus der Wortliste des Systems (/usr/share/dict/ngerman,\n"
-        "Paket wngerman), wo sie installiert ist.\n"
-        "Dieselben Angaben ergeben immer dieselbe Datei. \"-\" als AUSGABE schreibt die Datei\n"
-        "auf die Standardausgabe.\n\n"
-        "  --tasten ZEICHEN   die Tasten, zusammen geschrieben, etwa \"erß\" (höchstens 10;\n"
-        "                     Leerzeichen zählen nicht)\n"
-        "  --zeilen N         Zahl der Übungszeilen (12-20, sonst 16)\n"
-        "  --woerter LISTE    nur die Wörter dieser Liste nehmen (ein Wort pro Zeile)\n"
-        "  --startwert N      eine andere Auswahl der Wörter bei denselben Tasten\n\n"
-        "Rückgabewerte: 0 geschrieben, 1 Datei nicht lesbar oder nicht schreibbar, 2 falscher Aufruf."),
+    QStringLiteral("Schreibt nach AUSGABE eine Trainingsdatei, die die Tasten aus ZEICHEN übt: erst die\n"
+                   "Tasten allein und paarweise, dann echte deutsche Wörter, die sie enthalten, dann kurze\n"
+                   "Wortgruppen aus diesen Wörtern. Zuerst kommen häufige Wörter aus Config/Woerter.txt\n"
+                   "von Tastwerk, dann Wörter aus der Wortliste des Systems (/usr/share/dict/ngerman,\n"
+                   "Paket wngerman), wo sie installiert ist.\n"
+                   "Dieselben Angaben ergeben immer dieselbe Datei. \"-\" als AUSGABE schreibt die Datei\n"
+                   "auf die Standardausgabe.\n\n"
+                   "  --tasten ZEICHEN   die Tasten, zusammen geschrieben, etwa \"erß\" (höchstens 10;\n"
+                   "                     Leerzeichen zählen nicht)\n"
+                   "  --zeilen N         Zahl der Übungszeilen (12-20, sonst 16)\n"
+                   "  --woerter LISTE    nur die Wörter dieser Liste nehmen (ein Wort pro Zeile)\n"
+                   "  --startwert N      eine andere Auswahl der Wörter bei denselben Tasten\n\n"
+                   "Rückgabewerte: 0 geschrieben, 1 Datei nicht lesbar oder nicht schreibbar, 2 falscher Aufruf."),
     Run,
 });
 

@@ -17,16 +17,15 @@
 
 namespace {
 
-const QString Aufruf = QStringLiteral(
-    "umwandeln --breite N --titel TEXT [--verdoppeln] [--format rtf|ansi|utf8|unicode] EINGABE AUSGABE");
+const QString Aufruf =
+    QStringLiteral("umwandeln --breite N --titel TEXT [--verdoppeln] [--format rtf|ansi|utf8|unicode] EINGABE AUSGABE");
 
 struct TFormat
 {
     const char16_t *Name;
     TFileTextType Typ;
 };
-constexpr TFormat Formate[] = {
-    {u"rtf", fttRtf}, {u"ansi", fttAnsi}, {u"utf8", fttUtf8}, {u"unicode", fttUnicode}};
+constexpr TFormat Formate[] = {{u"rtf", fttRtf}, {u"ansi", fttAnsi}, {u"utf8", fttUtf8}, {u"unicode", fttUnicode}};
 
 int Nutzungsfehler(QTextStream &err, const QString &text)
 {
@@ -106,8 +105,7 @@ struct TSchreibfehler
 // through QString. The output goes to a temporary file beside AUSGABE, created with
 // the first finished line, which replaces AUSGABE only when all is written; it is
 // dropped when the text has to take the other way after all.
-TStrom Stroemen(const QString &eingabe, const QString &ausgabe, int breite, const QString &titel,
-                bool verdoppelnS)
+TStrom Stroemen(const QString &eingabe, const QString &ausgabe, int breite, const QString &titel, bool verdoppelnS)
 {
     TUtf8Umwandler umwandler(breite, titel, verdoppelnS);
     std::unique_ptr<TTextFileWriter> schreiber;
@@ -232,8 +230,7 @@ int Run(const QStringList &args, QTextStream &out, QTextStream &err)
         err << QStringLiteral("%1 kann nicht gelesen werden: %2\n").arg(dateien[0], e.message());
         return ExitFailure;
     }
-    const QString ergebnis =
-        ZeilenUmwandelnText(SonderzeichenErsetzen(std::move(text)), *breite, titel, verdoppelnS);
+    const QString ergebnis = ZeilenUmwandelnText(SonderzeichenErsetzen(std::move(text)), *breite, titel, verdoppelnS);
     if (ergebnis.isEmpty())
         return leer();
     try {
@@ -250,19 +247,18 @@ const bool registered = CliRegistry::Add({
     QStringLiteral("umwandeln"),
     Aufruf,
     QStringLiteral("Text in eine Trainingsdatei umwandeln, wie es der Tastwandler tut"),
-    QStringLiteral(
-        "Liest EINGABE (RTF, ANSI, UTF-8 oder UTF-16, die Art wird erkannt), ersetzt „ “ und …,\n"
-        "bricht den Text in Zeilen von höchstens N Zeichen um und schreibt den Titel und die\n"
-        "Zeilen nach AUSGABE. \"-\" steht für die Standardeingabe oder -ausgabe.\n\n"
-        "  --breite N     Zeichen pro Zeile (5-999); wie im Tastwandler zählen nur die ersten\n"
-        "                 drei Zeichen, kleinere Werte werden zu 5\n"
-        "  --titel TEXT   Titel der Trainingsdatei (erste Zeile)\n"
-        "  --verdoppeln   jede Zeile zweimal hintereinander schreiben\n"
-        "  --format F     rtf, ansi, utf8 (Vorgabe) oder unicode (UTF-16 mit FF FE)\n\n"
-        "AUSGABE wird erst am Ende ersetzt: bricht etwas ab, bleibt die alte Datei erhalten.\n\n"
-        "Rückgabewert: 0 bei Erfolg, 1 wenn EINGABE nicht gelesen oder AUSGABE nicht\n"
-        "geschrieben werden kann, 2 bei falschem Aufruf (z. B. ungültige Breite, leerer Titel,\n"
-        "AUSGABE ist dieselbe Datei wie EINGABE)."),
+    QStringLiteral("Liest EINGABE (RTF, ANSI, UTF-8 oder UTF-16, die Art wird erkannt), ersetzt „ “ und …,\n"
+                   "bricht den Text in Zeilen von höchstens N Zeichen um und schreibt den Titel und die\n"
+                   "Zeilen nach AUSGABE. \"-\" steht für die Standardeingabe oder -ausgabe.\n\n"
+                   "  --breite N     Zeichen pro Zeile (5-999); wie im Tastwandler zählen nur die ersten\n"
+                   "                 drei Zeichen, kleinere Werte werden zu 5\n"
+                   "  --titel TEXT   Titel der Trainingsdatei (erste Zeile)\n"
+                   "  --verdoppeln   jede Zeile zweimal hintereinander schreiben\n"
+                   "  --format F     rtf, ansi, utf8 (Vorgabe) oder unicode (UTF-16 mit FF FE)\n\n"
+                   "AUSGABE wird erst am Ende ersetzt: bricht etwas ab, bleibt die alte Datei erhalten.\n\n"
+                   "Rückgabewert: 0 bei Erfolg, 1 wenn EINGABE nicht gelesen oder AUSGABE nicht\n"
+                   "geschrieben werden kann, 2 bei falschem Aufruf (z. B. ungültige Breite, leerer Titel,\n"
+                   "AUSGABE ist dieselbe Datei wie EINGABE)."),
     Run,
 });
 

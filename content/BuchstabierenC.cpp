@@ -76,8 +76,7 @@ constexpr TCodewort Codewoerter[] = {
 };
 
 // The characters whose repetitions are counted, in the order they are counted.
-constexpr char16_t WiederholungsZeichen[] =
-    u" ABCDEFGHIJKLMNOPQRSTUVWXYZÖÄÜß<>|@\\~{}[],;.:-_#'+*!\"§$%&/()=?";
+constexpr char16_t WiederholungsZeichen[] = u" ABCDEFGHIJKLMNOPQRSTUVWXYZÖÄÜß<>|@\\~{}[],;.:-_#'+*!\"§$%&/()=?";
 static_assert(sizeof(WiederholungsZeichen) / sizeof(char16_t) == 62 + 1);
 
 const QHash<char16_t, QString> &CodewortTabelle()

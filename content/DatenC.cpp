@@ -21,7 +21,10 @@ QString MakeSortKey(const QString &ATitel)
 
 namespace {
 
-char32_t Folded(QChar c) { return c.toCaseFolded().unicode(); }
+char32_t Folded(QChar c)
+{
+    return c.toCaseFolded().unicode();
+}
 
 // Greedy * with one backtracking point: linear in practice, never exponential.
 bool MatchFrom(const QString &name, const QString &pattern)
@@ -229,8 +232,7 @@ QString EigeneTrainingstexteOrdner(const QString &AAppDatenOrdner)
 
 // ---------------------------------------------------------------------------------------------
 
-TDaten::TDaten(const QString &ADirectory, const QString &AWildcards, const QString &AMp3Ordner)
-    : Mp3Ordner(AMp3Ordner)
+TDaten::TDaten(const QString &ADirectory, const QString &AWildcards, const QString &AMp3Ordner) : Mp3Ordner(AMp3Ordner)
 {
     Load(ADirectory, AWildcards);
 }

@@ -5,7 +5,10 @@
 
 namespace {
 
-bool IstArt(const QFileInfo &info, bool ordnerS) { return ordnerS ? info.isDir() : info.isFile(); }
+bool IstArt(const QFileInfo &info, bool ordnerS)
+{
+    return ordnerS ? info.isDir() : info.isFile();
+}
 
 } // namespace
 

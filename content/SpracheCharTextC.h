@@ -21,7 +21,7 @@ struct TSpracheCharTextRec
 
 class TSpracheCharText
 {
-  public:
+public:
     // An empty table that reads no file (Filename stays empty).
     TSpracheCharText() = default;
     // The table of the program in programFolder: Config/SpracheCharText.txt there, else
@@ -49,7 +49,7 @@ class TSpracheCharText
     // Splits an alternatives list at "|" and strips each piece of blanks and one pair of quotes.
     static TArrStringListe SplitAlternativen(QStringView list);
 
-  private:
+private:
     static QString Alternative(const TArrStringListe &list, int AFlag);
     void LeseZeile(QStringView line);
 

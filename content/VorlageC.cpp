@@ -16,13 +16,14 @@ bool HasLineBreakPart(const TVorlageWortRec &wort)
 
 } // namespace
 
-TVorlage::TVorlage(const QString &programFolder)
-    : FSpracheCharText(std::make_unique<TSpracheCharText>(programFolder))
-{}
+TVorlage::TVorlage(const QString &programFolder) : FSpracheCharText(std::make_unique<TSpracheCharText>(programFolder))
+{
+}
 
 TVorlage::TVorlage(std::unique_ptr<TSpracheCharText> table)
     : FSpracheCharText(table ? std::move(table) : std::make_unique<TSpracheCharText>())
-{}
+{
+}
 
 TVorlage::~TVorlage() = default;
 

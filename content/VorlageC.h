@@ -61,7 +61,7 @@ struct TSprichSlRec
 
 class TVorlage
 {
-  public:
+public:
     // Creates and loads the program's one character table from programFolder.
     explicit TVorlage(const QString &programFolder);
     // Takes over a table that is already filled (tests, tools).
@@ -94,7 +94,7 @@ class TVorlage
     // hexadecimal with $ or 0x, within 32 bits.
     static bool TryStrToInt(QStringView s, std::int32_t &value);
 
-  private:
+private:
     void SplitZeile(QStringView zeile, int offset);
     void SplitWort(QStringView wort, int reSelStart);
     static bool DecidePause(const TVorlageWortRec &wort);

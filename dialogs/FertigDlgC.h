@@ -18,12 +18,11 @@ public:
     // Results besides Accepted (Weiter) and Rejected (Schließen).
     static constexpr int Retry = 2;
 
-    explicit TFertigDlg(QWidget *owner, const TAnzeigeStil &stil = {},
-                        const TTimerFabrik &timerMachen = QtTimerMachen);
+    explicit TFertigDlg(QWidget *owner, const TAnzeigeStil &stil = {}, const TTimerFabrik &timerMachen = QtTimerMachen);
 
-    bool EndeS = false;  // no further training file
-    bool FertigS = true; // a finished file; false: the log is shown
-    bool SoundS = true;  // play the completion sound
+    bool EndeS = false;   // no further training file
+    bool FertigS = true;  // a finished file; false: the log is shown
+    bool SoundS = true;   // play the completion sound
     QString SoundsOrdner; // folder holding Fertig.wav
     // Plays a sound file without waiting; set by the window to the sound layer.
     std::function<void(const QString &)> PlaySound;

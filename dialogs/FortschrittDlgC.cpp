@@ -6,18 +6,18 @@
 #include <QDateTimeAxis>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +27,7 @@
 // The runs as table rows, newest first; a plain model, as ten years of practice are thousands of rows.
 class TLaufModell : public QAbstractTableModel
 {
-  public:
+public:
     enum Spalte { Datum, Bereich, Datei, Zeilen, Tempo, Fehler, Verwechslungen, Spalten };
 
     TLaufModell(QVector<TLaufSumme> laeufe, QObject *parent) : QAbstractTableModel(parent), FLaeufe(std::move(laeufe))
@@ -43,8 +43,13 @@ class TLaufModell : public QAbstractTableModel
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
-        static const char *const titel[Spalten] = {"Datum", "Bereich", "Datei", "Zeilen", "Anschläge pro Minute",
-                                                   "Fehler auf 100", "Häufigste Verwechslungen"};
+        static const char *const titel[Spalten] = {"Datum",
+                                                   "Bereich",
+                                                   "Datei",
+                                                   "Zeilen",
+                                                   "Anschläge pro Minute",
+                                                   "Fehler auf 100",
+                                                   "Häufigste Verwechslungen"};
         return section >= 0 && section < Spalten ? QString::fromUtf8(titel[section]) : QVariant();
     }
 
@@ -83,7 +88,7 @@ class TLaufModell : public QAbstractTableModel
         return {};
     }
 
-  private:
+private:
     QVector<TLaufSumme> FLaeufe;
 };
 
@@ -174,7 +179,7 @@ QColor TFortschrittDlg::FehlerFarbe(const TAnzeigeStil &stil)
 {
     // Strong colours only; the one farthest from the text colour that keeps the pair's contrast
     // (up to 4.5:1) on the background. Where none does, the text colour: the dashes tell it apart.
-    static const QColor kandidaten[] = {{255, 255, 255}, {0, 0, 0},   {255, 255, 0}, {0, 255, 255},
+    static const QColor kandidaten[] = {{255, 255, 255}, {0, 0, 0},     {255, 255, 0}, {0, 255, 255},
                                         {255, 0, 255},   {255, 140, 0}, {0, 0, 255},   {200, 0, 0},
                                         {0, 110, 0},     {128, 0, 128}, {0, 0, 128}};
     const double noetig = std::min(4.5, Kontrast(stil.FontColor, stil.Background));
@@ -417,17 +422,27 @@ bool TFortschrittDlg::eventFilter(QObject *watched, QEvent *event)
     if (watched == Diagramm && event->type() == QEvent::KeyPress) {
         const auto *k = static_cast<QKeyEvent *>(event);
         QScrollBar *senkrecht = FRolle->verticalScrollBar(), *waagrecht = FRolle->horizontalScrollBar();
-        const std::pair<QScrollBar *, QAbstractSlider::SliderAction> aktion = [&]() -> std::pair<QScrollBar *, QAbstractSlider::SliderAction> {
+        const std::pair<QScrollBar *, QAbstractSlider::SliderAction> aktion =
+            [&]() -> std::pair<QScrollBar *, QAbstractSlider::SliderAction> {
             switch (k->key()) {
-            case Qt::Key_Up: return {senkrecht, QAbstractSlider::SliderSingleStepSub};
-            case Qt::Key_Down: return {senkrecht, QAbstractSlider::SliderSingleStepAdd};
-            case Qt::Key_PageUp: return {senkrecht, QAbstractSlider::SliderPageStepSub};
-            case Qt::Key_PageDown: return {senkrecht, QAbstractSlider::SliderPageStepAdd};
-            case Qt::Key_Home: return {senkrecht, QAbstractSlider::SliderToMinimum};
-            case Qt::Key_End: return {senkrecht, QAbstractSlider::SliderToMaximum};
-            case Qt::Key_Left: return {waagrecht, QAbstractSlider::SliderSingleStepSub};
-            case Qt::Key_Right: return {waagrecht, QAbstractSlider::SliderSingleStepAdd};
-            default: return {nullptr, QAbstractSlider::SliderNoAction};
+            case Qt::Key_Up:
+                return {senkrecht, QAbstractSlider::SliderSingleStepSub};
+            case Qt::Key_Down:
+                return {senkrecht, QAbstractSlider::SliderSingleStepAdd};
+            case Qt::Key_PageUp:
+                return {senkrecht, QAbstractSlider::SliderPageStepSub};
+            case Qt::Key_PageDown:
+                return {senkrecht, QAbstractSlider::SliderPageStepAdd};
+            case Qt::Key_Home:
+                return {senkrecht, QAbstractSlider::SliderToMinimum};
+            case Qt::Key_End:
+                return {senkrecht, QAbstractSlider::SliderToMaximum};
+            case Qt::Key_Left:
+                return {waagrecht, QAbstractSlider::SliderSingleStepSub};
+            case Qt::Key_Right:
+                return {waagrecht, QAbstractSlider::SliderSingleStepAdd};
+            default:
+                return {nullptr, QAbstractSlider::SliderNoAction};
             }
         }();
         if (aktion.first && k->modifiers() == Qt::NoModifier) {

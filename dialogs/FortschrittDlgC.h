@@ -50,6 +50,6 @@ private:
     TLaufModell *FModell;
     QScrollArea *FRolle; // the chart's page
     QString FTrend;
-    bool FPunkteS = true; // few enough days to mark each one
+    bool FPunkteS = true;     // few enough days to mark each one
     QList<QLabel *> FLegende; // swatch and text of each line
 };

@@ -19,8 +19,8 @@
 
 #include "KwDialogBasis.h"
 #include "KwFontMetrics.h"
-#include "KwStil.h"
 #include "KwShell.h"
+#include "KwStil.h"
 #include "KwUpDown.h"
 #include "TolkSRD.h"
 
@@ -29,7 +29,7 @@ namespace {
 // Grid lines between the rows of the font list.
 class TGitterDelegate : public QStyledItemDelegate
 {
-  public:
+public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -45,10 +45,10 @@ class TGitterDelegate : public QStyledItemDelegate
 // The preview keeps the caret where it is when it gets the focus instead of selecting everything.
 class TVorschauEdit : public QLineEdit
 {
-  public:
+public:
     using QLineEdit::QLineEdit;
 
-  protected:
+protected:
     void focusInEvent(QFocusEvent *event) override
     {
         const bool hatteAuswahlS = hasSelectedText();
@@ -60,16 +60,16 @@ class TVorschauEdit : public QLineEdit
 
 } // namespace
 
-TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFont &aktFont,
-                           const QColor &aktFontColor, TTolkSRD *tolk, const TTimerFabrik &timerMachen)
+TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFont &aktFont, const QColor &aktFontColor,
+                           TTolkSRD *tolk, const TTimerFabrik &timerMachen)
     : TBackFontDlg(owner, aktBackColor, aktFont, aktFontColor, TBackFontDlgTexts{}, tolk, timerMachen)
-{}
+{
+}
 
-TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFont &aktFont,
-                           const QColor &aktFontColor, const TBackFontDlgTexts &texts, TTolkSRD *tolk,
-                           const TTimerFabrik &timerMachen)
-    : QDialog(owner), FAktBackColor(aktBackColor), FAktFont(aktFont), FAktFontColor(aktFontColor),
-      FTolk(tolk), FTexts(texts.Completed())
+TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFont &aktFont, const QColor &aktFontColor,
+                           const TBackFontDlgTexts &texts, TTolkSRD *tolk, const TTimerFabrik &timerMachen)
+    : QDialog(owner), FAktBackColor(aktBackColor), FAktFont(aktFont), FAktFontColor(aktFontColor), FTolk(tolk),
+      FTexts(texts.Completed())
 {
     FColors = std::make_unique<TColors>(FTexts.ColorNames, FTexts.BackgroundSuffix);
     FrageJaNein = [this](const QString &text) {
@@ -96,8 +96,7 @@ TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFo
     LeSizeLabel = new QLabel(this);
     LeSize = new QLineEdit(this);
     LeSize->setAlignment(Qt::AlignCenter);
-    LeSize->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), LeSize));
+    LeSize->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), LeSize));
     LeSize->setProperty("Tag", 3);
     LeSizeLabel->setBuddy(LeSize);
     UpDown1 = new TUpDown(5, 35, 1, 5, this);
@@ -149,8 +148,7 @@ TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFo
     connect(LeSize, &QLineEdit::textChanged, this, &TBackFontDlg::LeSizeChange);
     connect(qApp, &QApplication::focusChanged, this, &TBackFontDlg::FokusWechsel);
 
-    QWidget *order[] = {LvFonts,        LeSize,   UpDown1, CbBold,    CoBoColors,
-                        CoBoBackColors, EditTest, Btn1OK,  Btn2Cancel};
+    QWidget *order[] = {LvFonts, LeSize, UpDown1, CbBold, CoBoColors, CoBoBackColors, EditTest, Btn1OK, Btn2Cancel};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -201,8 +199,8 @@ void TBackFontDlg::CaptionZuweisen()
     LvFonts->setHeaderLabels({FTexts.FontColumnCaption});
     LvFonts->setAccessibleName(FTexts.FontColumnCaption);
     FontsEinlesen();
-    LeSizeLabel->setText(FormatText(FTexts.FontSizeCaption,
-                                    {QString::number(UpDown1->Min()), QString::number(UpDown1->Max())}));
+    LeSizeLabel->setText(
+        FormatText(FTexts.FontSizeCaption, {QString::number(UpDown1->Min()), QString::number(UpDown1->Max())}));
     LeSize->setAccessibleName(RemoveAmpersands(LeSizeLabel->text()));
     UpDown1->setAccessibleName(QStringLiteral("Schriftgröße ändern"));
     CbBold->setText(FTexts.BoldCaption);
@@ -375,8 +373,7 @@ bool TBackFontDlg::eventFilter(QObject *watched, QEvent *event)
         LeSize->setFocus(Qt::MouseFocusReason);
         return true;
     }
-    if (watched == LeSize &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    if (watched == LeSize && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto *ke = static_cast<QKeyEvent *>(event);
         // The arrow keys step the bound up-down control from the number in the field.
         if (event->type() == QEvent::KeyPress && (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down) &&
@@ -408,8 +405,7 @@ void TBackFontDlg::done(int r)
         const int n = LeSize->text().toInt(&ok);
         if (ok)
             UpDown1->SetPosition(n);
-        if (CoBoColors->currentIndex() == CoBoBackColors->currentIndex() &&
-            !FrageJaNein(FTexts.EqualColorsQuestion)) {
+        if (CoBoColors->currentIndex() == CoBoBackColors->currentIndex() && !FrageJaNein(FTexts.EqualColorsQuestion)) {
             CoBoColors->setFocus(Qt::OtherFocusReason);
             return;
         }

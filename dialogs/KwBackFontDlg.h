@@ -24,7 +24,7 @@ class TUpDown;
 class TBackFontDlg : public QDialog
 {
     Q_OBJECT
-  public:
+public:
     // aktFontColor is the colour of aktFont; tolk may be null (no announcements).
     TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFont &aktFont, const QColor &aktFontColor,
                  TTolkSRD *tolk, const TTimerFabrik &timerMachen = QtTimerMachen);
@@ -57,14 +57,14 @@ class TBackFontDlg : public QDialog
     QAction *PuEinfuegen, *PuVorschauAllesMarkieren, *PuVorschauKopieren;
     std::unique_ptr<ITimer> TimerTolk;
 
-  public slots:
+public slots:
     void done(int r) override;
 
-  protected:
+protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-  private:
+private:
     void FormCreate();
     void CaptionZuweisen();
     void FontsEinlesen();

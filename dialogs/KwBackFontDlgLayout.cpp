@@ -40,9 +40,7 @@ void TBackFontDlg::SchriftartZuweisen()
 void TBackFontDlg::SchalterEinrichten()
 {
     const int R = FRand;
-    const auto breite = [this](const QString &text) {
-        return GetTextWidthWithSpace(FAktFont, RemoveAmpersands(text));
-    };
+    const auto breite = [this](const QString &text) { return GetTextWidthWithSpace(FAktFont, RemoveAmpersands(text)); };
 
     CbBold->setFixedHeight(GetControlHeight(FAktFont, CbBold));
     const QList<QPushButton *> buttons{Btn1OK, Btn2Cancel};
@@ -74,12 +72,10 @@ void TBackFontDlg::SchalterEinrichten()
 
     const int leHoehe = GetControlHeight(FAktFont, LeSize);
     const int labelBreite = breite(LeSizeLabel->text());
-    LeSize->setGeometry(Rechts(LvFonts) + R + labelBreite + FLeer,
-                        LvFonts->y() + (LvFonts->height() - leHoehe) / 3, breite(QStringLiteral("MM")),
-                        leHoehe);
+    LeSize->setGeometry(Rechts(LvFonts) + R + labelBreite + FLeer, LvFonts->y() + (LvFonts->height() - leHoehe) / 3,
+                        breite(QStringLiteral("MM")), leHoehe);
     const int lh = GetControlHeight(FAktFont, LeSizeLabel);
-    LeSizeLabel->setGeometry(LeSize->x() - FLeer - labelBreite, LeSize->y() + (leHoehe - lh) / 2, labelBreite,
-                             lh);
+    LeSizeLabel->setGeometry(LeSize->x() - FLeer - labelBreite, LeSize->y() + (leHoehe - lh) / 2, labelBreite, lh);
     UpDown1->setGeometry(Rechts(LeSize), LeSize->y(), std::max(17, leHoehe / 2), leHoehe);
 
     CbBold->setGeometry(Rechts(UpDown1) + R, LeSize->y(), breite(CbBold->text() + QStringLiteral("MM")),
@@ -89,8 +85,7 @@ void TBackFontDlg::SchalterEinrichten()
     const int coLeft = Rechts(LvFonts) + R;
     const int coBreite = clientBreite - R - coLeft;
     CoBoColors->setGeometry(coLeft, Unten(LeSize) + 2 * R, coBreite, CoBoColors->sizeHint().height());
-    CoBoBackColors->setGeometry(coLeft, Unten(CoBoColors) + 2 * R, coBreite,
-                                CoBoBackColors->sizeHint().height());
+    CoBoBackColors->setGeometry(coLeft, Unten(CoBoColors) + 2 * R, coBreite, CoBoBackColors->sizeHint().height());
 
     EditTest->setFixedWidth(clientBreite - 2 * EditTest->x());
 

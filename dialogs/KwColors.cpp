@@ -7,14 +7,14 @@ struct TRgb
     int R, G, B;
 };
 
-constexpr TRgb Werte[ColorCount] = {
-    {0, 0, 0},     {255, 255, 255}, {255, 255, 0},   {0, 0, 255},     {0, 0, 128},   {166, 202, 240},
-    {0, 128, 128}, {0, 128, 0},     {192, 220, 192}, {0, 255, 0},     {128, 128, 0}, {128, 128, 128},
-    {255, 0, 0},   {128, 0, 128},   {255, 0, 255},   {192, 192, 192}, {128, 0, 0}};
+constexpr TRgb Werte[ColorCount] = {{0, 0, 0},       {255, 255, 255}, {255, 255, 0}, {0, 0, 255},     {0, 0, 128},
+                                    {166, 202, 240}, {0, 128, 128},   {0, 128, 0},   {192, 220, 192}, {0, 255, 0},
+                                    {128, 128, 0},   {128, 128, 128}, {255, 0, 0},   {128, 0, 128},   {255, 0, 255},
+                                    {192, 192, 192}, {128, 0, 0}};
 
-const char *const Namen[ColorCount] = {
-    "Schwarz",  "Weiß",     "Gelb", "Blau", "Marineblau", "Himmelblau", "Blaugrün", "Grün", "Minzgrün",
-    "Gelbgrün", "Olivgrün", "Grau", "Rot",  "Violett",    "Lila",       "Silber",   "Braun"};
+const char *const Namen[ColorCount] = {"Schwarz",  "Weiß",    "Gelb",     "Blau",     "Marineblau", "Himmelblau",
+                                       "Blaugrün", "Grün",    "Minzgrün", "Gelbgrün", "Olivgrün",   "Grau",
+                                       "Rot",      "Violett", "Lila",     "Silber",   "Braun"};
 
 } // namespace
 
@@ -100,9 +100,9 @@ QString FormatText(const QString &format, const QStringList &args)
     return out;
 }
 
-TColors::TColors()
-    : TColors(TBackFontDlgTexts::Defaults().ColorNames, TBackFontDlgTexts::Defaults().BackgroundSuffix)
-{}
+TColors::TColors() : TColors(TBackFontDlgTexts::Defaults().ColorNames, TBackFontDlgTexts::Defaults().BackgroundSuffix)
+{
+}
 
 TColors::TColors(const std::array<QString, ColorCount> &colorNames, const QString &backgroundSuffix)
     : FBackgroundSuffix(backgroundSuffix)

@@ -51,7 +51,7 @@ QString FormatText(const QString &format, const QStringList &args);
 
 class TColors
 {
-  public:
+public:
     TColors();
     TColors(const std::array<QString, ColorCount> &colorNames, const QString &backgroundSuffix);
 
@@ -62,7 +62,7 @@ class TColors
     // Outside the table the first entry answers.
     const TColorName &Items(int index) const;
 
-  private:
+private:
     QString FBackgroundSuffix;
     QList<TColorName> FList;
 };

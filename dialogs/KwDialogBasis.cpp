@@ -3,8 +3,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,18 +48,17 @@ void StilZuweisen(QWidget *dialog, const TAnzeigeStil &stil)
             f.setUnderline(stil.Font.underline());
             f.setStrikeOut(stil.Font.strikeOut());
             b->setFont(f);
-        } else if (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTextEdit *>(w) ||
-                   qobject_cast<QLabel *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QCheckBox *>(w) ||
-                   qobject_cast<QComboBox *>(w) || qobject_cast<QGroupBox *>(w) ||
-                   qobject_cast<QRadioButton *>(w)) {
+        } else if (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QLabel *>(w) ||
+                   qobject_cast<QLineEdit *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QComboBox *>(w) ||
+                   qobject_cast<QGroupBox *>(w) || qobject_cast<QRadioButton *>(w)) {
             w->setFont(stil.Font);
         }
     }
 }
 
-QMessageBox::StandardButton Meldung(QWidget *owner, QMessageBox::Icon icon, const QString &titel,
-                                    const QString &text, QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton standard, const TAnzeigeStil &stil)
+QMessageBox::StandardButton Meldung(QWidget *owner, QMessageBox::Icon icon, const QString &titel, const QString &text,
+                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton standard,
+                                    const TAnzeigeStil &stil)
 {
     const std::unique_ptr<QMessageBox> box = NeueMeldung(owner, icon, titel, text, buttons, standard, stil);
     return QMessageBox::StandardButton(box->exec());

@@ -24,9 +24,9 @@ struct TAnzeigeStil
 void StilZuweisen(QWidget *dialog, const TAnzeigeStil &stil);
 
 // A message box in the learner's font and colours; the button pressed.
-QMessageBox::StandardButton Meldung(QWidget *owner, QMessageBox::Icon icon, const QString &titel,
-                                    const QString &text, QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton standard, const TAnzeigeStil &stil);
+QMessageBox::StandardButton Meldung(QWidget *owner, QMessageBox::Icon icon, const QString &titel, const QString &text,
+                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton standard,
+                                    const TAnzeigeStil &stil);
 // The same box, not yet shown.
 std::unique_ptr<QMessageBox> NeueMeldung(QWidget *owner, QMessageBox::Icon icon, const QString &titel,
                                          const QString &text, QMessageBox::StandardButtons buttons,
@@ -47,8 +47,14 @@ QSize Bildschirmraum(const QWidget *w);
 void FensterEinrichten(QWidget *dialog, const QWidget *reference);
 
 // Right and bottom edges as the layout rules count them: the first pixel beside the widget.
-inline int Rechts(const QWidget *w) { return w->x() + w->width(); }
-inline int Unten(const QWidget *w) { return w->y() + w->height(); }
+inline int Rechts(const QWidget *w)
+{
+    return w->x() + w->width();
+}
+inline int Unten(const QWidget *w)
+{
+    return w->y() + w->height();
+}
 
 // Trunc(value / 100 * percent), as the layout rules compute sizes.
 int Prozent(int value, int percent);

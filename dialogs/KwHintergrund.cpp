@@ -15,13 +15,11 @@ struct TEintrag
 
 // "Dunkelgrau" repeats "Grau" and "Silber" repeats "Hellgrau": numbers stored by older versions stay valid.
 constexpr TEintrag Tabelle[HintergrundAnzahl] = {
-    {"Schwarz", 0, 0, 0},          {"Weiß", 255, 255, 255},     {"Gelb", 255, 255, 0},
-    {"Blau", 0, 0, 255},           {"Marineblau", 0, 0, 128},   {"Himmelblau", 166, 202, 240},
-    {"Blaugrün", 0, 128, 128},     {"Grün", 0, 128, 0},         {"Minzgrün", 192, 220, 192},
-    {"Gelbgrün", 0, 255, 0},       {"Olivgrün", 128, 128, 0},   {"Grau", 128, 128, 128},
-    {"Dunkelgrau", 128, 128, 128}, {"Hellgrau", 192, 192, 192}, {"Rot", 255, 0, 0},
-    {"Purpur", 128, 0, 128},       {"Lila", 255, 0, 255},       {"Silber", 192, 192, 192},
-    {"Braun", 128, 0, 0}};
+    {"Schwarz", 0, 0, 0},          {"Weiß", 255, 255, 255},       {"Gelb", 255, 255, 0},     {"Blau", 0, 0, 255},
+    {"Marineblau", 0, 0, 128},     {"Himmelblau", 166, 202, 240}, {"Blaugrün", 0, 128, 128}, {"Grün", 0, 128, 0},
+    {"Minzgrün", 192, 220, 192},   {"Gelbgrün", 0, 255, 0},       {"Olivgrün", 128, 128, 0}, {"Grau", 128, 128, 128},
+    {"Dunkelgrau", 128, 128, 128}, {"Hellgrau", 192, 192, 192},   {"Rot", 255, 0, 0},        {"Purpur", 128, 0, 128},
+    {"Lila", 255, 0, 255},         {"Silber", 192, 192, 192},     {"Braun", 128, 0, 0}};
 
 } // namespace
 

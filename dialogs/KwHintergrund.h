@@ -12,7 +12,7 @@ inline constexpr int HintergrundAnzahl = 19;
 class THintergrundForm : public QDialog
 {
     Q_OBJECT
-  public:
+public:
     THintergrundForm(QWidget *owner, int btnWidth, int rand);
 
     // Outside 0 to 18 the number becomes 0.

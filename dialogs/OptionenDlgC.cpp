@@ -42,8 +42,8 @@ const char *const SoundZeilen[SoundCount] = {"Sound: Neue Zeile", "Sound: Falsch
 
 } // namespace
 
-TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatform &platform,
-                           const TAnzeigeStil &stil, const TTimerFabrik &timerMachen)
+TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatform &platform, const TAnzeigeStil &stil,
+                           const TTimerFabrik &timerMachen)
     : QDialog(owner), FAppTolk(appTolk), FStil(stil)
 {
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -129,11 +129,27 @@ TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatf
     connect(qApp, &QApplication::focusChanged, this, &TOptionenDlg::FokusWechsel);
 
     CaptionZuweisen();
-    QWidget *order[] = {Cb1ModusUeberschreiben, Cb8TextVerschwinden, Cb2Korrektur, Cb3GrossKlein, Cb4Cursor,
-                        Cb5Protokoll, Cb6Mp3Text, Cb9FehlerErklaeren, Cb7SoundsWiedergeben, Lv1Sounds,
+    QWidget *order[] = {Cb1ModusUeberschreiben,
+                        Cb8TextVerschwinden,
+                        Cb2Korrektur,
+                        Cb3GrossKlein,
+                        Cb4Cursor,
+                        Cb5Protokoll,
+                        Cb6Mp3Text,
+                        Cb9FehlerErklaeren,
+                        Cb7SoundsWiedergeben,
+                        Lv1Sounds,
                         Rg1SapiGruppe->button(0),
-                        Rg1SapiGruppe->button(1), Rg1SapiGruppe->button(2), Lv2Stimmen, Le1Volume, Ud1Volume,
-                        Le2Rate, Ud2Rate, Btn1Reset, Btn2OK, Btn3Abbrechen};
+                        Rg1SapiGruppe->button(1),
+                        Rg1SapiGruppe->button(2),
+                        Lv2Stimmen,
+                        Le1Volume,
+                        Ud1Volume,
+                        Le2Rate,
+                        Ud2Rate,
+                        Btn1Reset,
+                        Btn2OK,
+                        Btn3Abbrechen};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     InStimmenS = false;
@@ -149,16 +165,15 @@ TOptionenDlg::~TOptionenDlg()
 void TOptionenDlg::CaptionZuweisen()
 {
     setWindowTitle(QStringLiteral("Optionen einstellen"));
-    const std::pair<QCheckBox *, const char *> checks[] = {
-        {Cb1ModusUeberschreiben, "Vorlage &überschreiben"},
-        {Cb8TextVerschwinden, "&Verstecke Vorlage beim Nachtippen"},
-        {Cb2Korrektur, "K&orrekturmöglichkeit"},
-        {Cb3GrossKlein, "&Groß-/Kleinschreibung beachten"},
-        {Cb4Cursor, "Text&cursor groß"},
-        {Cb5Protokoll, "&Protokollierung"},
-        {Cb6Mp3Text, "Audio&texte wiedergeben"},
-        {Cb9FehlerErklaeren, "&Fehler erklären"},
-        {Cb7SoundsWiedergeben, "&Sounds wiedergeben"}};
+    const std::pair<QCheckBox *, const char *> checks[] = {{Cb1ModusUeberschreiben, "Vorlage &überschreiben"},
+                                                           {Cb8TextVerschwinden, "&Verstecke Vorlage beim Nachtippen"},
+                                                           {Cb2Korrektur, "K&orrekturmöglichkeit"},
+                                                           {Cb3GrossKlein, "&Groß-/Kleinschreibung beachten"},
+                                                           {Cb4Cursor, "Text&cursor groß"},
+                                                           {Cb5Protokoll, "&Protokollierung"},
+                                                           {Cb6Mp3Text, "Audio&texte wiedergeben"},
+                                                           {Cb9FehlerErklaeren, "&Fehler erklären"},
+                                                           {Cb7SoundsWiedergeben, "&Sounds wiedergeben"}};
     for (const auto &[cb, text] : checks) {
         cb->setText(QString::fromUtf8(text));
         cb->setAccessibleName(RemoveAmpersands(cb->text()));
@@ -392,8 +407,8 @@ void TOptionenDlg::FokusWechsel(QWidget *alt, QWidget *neu)
     };
     // A screen reader that follows the focus (Orca) says the control's name and range itself;
     // it is told only what it does not say.
-    const bool namenS = (neu == Le1Volume || neu == Le2Rate || neu == Lv2Stimmen || imRadio(neu)) &&
-                        !FAppTolk.ReadsFocus();
+    const bool namenS =
+        (neu == Le1Volume || neu == Le2Rate || neu == Lv2Stimmen || imRadio(neu)) && !FAppTolk.ReadsFocus();
     if (neu == Le1Volume || neu == Le2Rate) {
         if (namenS)
             FAppTolk.Output(neu == Le1Volume ? QStringLiteral("Lautstärke 5 bis 100")
@@ -428,13 +443,26 @@ bool TOptionenDlg::eventFilter(QObject *watched, QEvent *event)
         if (ke->modifiers() != Qt::NoModifier && ke->modifiers() != Qt::KeypadModifier)
             return false;
         switch (ke->key()) {
-        case Qt::Key_Up: ud->SetPosition(ud->Position() + ud->Increment()); return true;
-        case Qt::Key_Down: ud->SetPosition(ud->Position() - ud->Increment()); return true;
-        case Qt::Key_PageUp: ud->SetPosition(ud->Position() + 2 * ud->Increment()); return true;
-        case Qt::Key_PageDown: ud->SetPosition(ud->Position() - 2 * ud->Increment()); return true;
-        case Qt::Key_End: ud->SetPosition(ud->Min()); return true;
-        case Qt::Key_Home: ud->SetPosition(ud->Max()); return true;
-        default: return false;
+        case Qt::Key_Up:
+            ud->SetPosition(ud->Position() + ud->Increment());
+            return true;
+        case Qt::Key_Down:
+            ud->SetPosition(ud->Position() - ud->Increment());
+            return true;
+        case Qt::Key_PageUp:
+            ud->SetPosition(ud->Position() + 2 * ud->Increment());
+            return true;
+        case Qt::Key_PageDown:
+            ud->SetPosition(ud->Position() - 2 * ud->Increment());
+            return true;
+        case Qt::Key_End:
+            ud->SetPosition(ud->Min());
+            return true;
+        case Qt::Key_Home:
+            ud->SetPosition(ud->Max());
+            return true;
+        default:
+            return false;
         }
     }
     return QDialog::eventFilter(watched, event);

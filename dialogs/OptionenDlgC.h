@@ -36,8 +36,8 @@ public:
     void StimmenEinlesen();
     TSpeech &Speech() { return *FSpeech; }
 
-    QCheckBox *Cb1ModusUeberschreiben, *Cb8TextVerschwinden, *Cb2Korrektur, *Cb3GrossKlein, *Cb4Cursor,
-        *Cb5Protokoll, *Cb6Mp3Text, *Cb9FehlerErklaeren, *Cb7SoundsWiedergeben;
+    QCheckBox *Cb1ModusUeberschreiben, *Cb8TextVerschwinden, *Cb2Korrektur, *Cb3GrossKlein, *Cb4Cursor, *Cb5Protokoll,
+        *Cb6Mp3Text, *Cb9FehlerErklaeren, *Cb7SoundsWiedergeben;
     QTreeWidget *Lv1Sounds;
     QGroupBox *Rg1Sapi;
     QButtonGroup *Rg1SapiGruppe;

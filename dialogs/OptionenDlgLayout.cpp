@@ -36,14 +36,14 @@ int ListenBreite(QAbstractItemView *lv)
 // As wide as the list, or wider where a row would be cut: the list then scrolls sideways.
 int Spaltenbreite(QAbstractItemView *lv)
 {
-    return std::max(lv->sizeHintForColumn(0),
-                    lv->width() - ListenBreite(lv) + lv->sizeHintForColumn(0) - 4);
+    return std::max(lv->sizeHintForColumn(0), lv->width() - ListenBreite(lv) + lv->sizeHintForColumn(0) - 4);
 }
 
 // Height that shows the header and every row.
 int ListenHoehe(QTreeWidget *lv)
 {
-    return lv->header()->sizeHint().height() + lv->topLevelItemCount() * std::max(1, static_cast<QAbstractItemView *>(lv)->sizeHintForRow(0)) +
+    return lv->header()->sizeHint().height() +
+           lv->topLevelItemCount() * std::max(1, static_cast<QAbstractItemView *>(lv)->sizeHintForRow(0)) +
            2 * lv->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, lv) + 2;
 }
 
@@ -64,9 +64,9 @@ void TOptionenDlg::SchalterEinrichten()
     for (QPushButton *b : buttons)
         b->setFixedWidth(Breite(b, laengste + QStringLiteral("MM")));
 
-    const QList<QCheckBox *> checks{Cb1ModusUeberschreiben, Cb8TextVerschwinden, Cb2Korrektur, Cb3GrossKlein,
-                                    Cb4Cursor, Cb5Protokoll, Cb6Mp3Text, Cb9FehlerErklaeren,
-                                    Cb7SoundsWiedergeben};
+    const QList<QCheckBox *> checks{
+        Cb1ModusUeberschreiben, Cb8TextVerschwinden, Cb2Korrektur,       Cb3GrossKlein,       Cb4Cursor,
+        Cb5Protokoll,           Cb6Mp3Text,          Cb9FehlerErklaeren, Cb7SoundsWiedergeben};
     int w = 0;
     for (QCheckBox *cb : checks)
         w = std::max(w, Breite(cb, cb->text() + QStringLiteral("MM")));

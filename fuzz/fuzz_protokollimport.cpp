@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (lauf.Zeilen.isEmpty() || !lauf.Kopf.Beginn.isValid())
                 std::abort();
             for (const TZeilenVersuch &v : lauf.Zeilen)
-                if (v.Anschlaege < 1 || v.FalscheAnschlaege < 0 || v.FalscheAnschlaege > v.Anschlaege
-                    || v.FalscheEnter < 0 || v.TippMs != 0)
+                if (v.Anschlaege < 1 || v.FalscheAnschlaege < 0 || v.FalscheAnschlaege > v.Anschlaege ||
+                    v.FalscheEnter < 0 || v.TippMs != 0)
                     std::abort();
         }
     }

@@ -17,7 +17,7 @@ class IComObjects
 {
 public:
     static constexpr long S_Ok = 0;
-    static constexpr long S_False = 1;                        // already initialised, same mode
+    static constexpr long S_False = 1;                         // already initialised, same mode
     static constexpr long RpcE_ChangedMode = long(0x80010106); // already initialised, other mode
 
     virtual ~IComObjects() = default;

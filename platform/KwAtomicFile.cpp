@@ -60,7 +60,10 @@ QString SystemFehlerText(int errnum)
 
 TAtomicFile::TAtomicFile(const QString &fileName, unsigned newMode) : FFileName(fileName), FNewMode(newMode) {}
 
-TAtomicFile::~TAtomicFile() { Discard(); }
+TAtomicFile::~TAtomicFile()
+{
+    Discard();
+}
 
 bool TAtomicFile::Fail(int errnum)
 {
@@ -85,8 +88,8 @@ bool TAtomicFile::Open()
         FTempName = folder + QStringLiteral("/.%1.%2.tmp")
                                  .arg(info.fileName())
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        FFd = ::open(QFile::encodeName(FTempName).constData(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, FNewMode);
+        FFd = ::open(QFile::encodeName(FTempName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     FNewMode);
         if (FFd < 0 && errno != EEXIST) {
             const int e = errno;
             FTempName.clear();
@@ -138,8 +141,8 @@ bool TAtomicFile::Commit()
         return Fail(errno);
     FTempName.clear();
     // The rename itself lasts only once the folder is synced too.
-    const int dir = ::open(QFile::encodeName(QFileInfo(FFileName).path()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(QFile::encodeName(QFileInfo(FFileName).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

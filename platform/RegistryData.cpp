@@ -101,8 +101,7 @@ bool ParseData(const QString &data, TRegValue &v)
         QByteArray bytes;
         if (!ParseHexBytes(QStringView(data).mid(7), bytes) || bytes.size() % 2 != 0)
             return false;
-        QString s = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()),
-                                       bytes.size() / 2);
+        QString s = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
         const qsizetype nul = s.indexOf(QChar(0));
         if (nul >= 0)
             s.truncate(nul);
@@ -141,9 +140,9 @@ QString Decode(const QByteArray &text)
 {
     if (text.startsWith("\xFF\xFE")) {
         // Through UTF-8 once, so that unpaired surrogates read as they will be written.
-        return QString::fromUtf8(QString::fromUtf16(reinterpret_cast<const char16_t *>(text.constData() + 2),
-                                                    (text.size() - 2) / 2)
-                                     .toUtf8());
+        return QString::fromUtf8(
+            QString::fromUtf16(reinterpret_cast<const char16_t *>(text.constData() + 2), (text.size() - 2) / 2)
+                .toUtf8());
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString s = utf8(text);
@@ -233,8 +232,8 @@ TRegKeyData TRegKeyData::Parse(const QByteArray &text)
 
 QByteArray TRegKeyData::Serialize(const QString &keyPath) const
 {
-    QString out = QLatin1String(Header) + QLatin1String("\r\n\r\n[HKEY_CURRENT_USER\\") + keyPath +
-                  QLatin1String("]\r\n");
+    QString out =
+        QLatin1String(Header) + QLatin1String("\r\n\r\n[HKEY_CURRENT_USER\\") + keyPath + QLatin1String("]\r\n");
     for (const TRegValue &v : FValues) {
         out += v.Name.isEmpty() ? QStringLiteral("@") : Quote(v.Name);
         out += u'=';

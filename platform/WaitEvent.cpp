@@ -19,10 +19,7 @@ std::condition_variable &Changed()
 }
 } // namespace
 
-TWaitEvent::TWaitEvent(bool manualReset, bool signalled)
-    : FManualReset(manualReset), FSignalled(signalled)
-{
-}
+TWaitEvent::TWaitEvent(bool manualReset, bool signalled) : FManualReset(manualReset), FSignalled(signalled) {}
 
 void TWaitEvent::Set()
 {

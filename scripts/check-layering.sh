@@ -14,7 +14,7 @@ if [[ ! -d "$qt_headers/QtCore" ]]; then
   exit 2
 fi
 # Window-free code may use these modules; every other Qt module is window code or builds on it.
-allowed_modules=(QtCore QtNetwork QtDBus QtConcurrent)
+allowed_modules=(QtCore QtNetwork QtDBus QtConcurrent QtSql)
 
 free=() windows=()
 while read -r line; do

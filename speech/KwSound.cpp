@@ -13,9 +13,9 @@ const std::array<QString, SoundCount> SoundNames = {
     QStringLiteral("Sound: Richtige Eingabe"), QStringLiteral("Sound: Training fertig"),
     QStringLiteral("Sound: Tippen")};
 
-const std::array<QString, SoundCount> SoundFileNames = {
-    QStringLiteral("Click.wav"), QStringLiteral("Falsch.wav"), QStringLiteral("Richtig.wav"),
-    QStringLiteral("Fertig.wav"), QStringLiteral("Typing.wav")};
+const std::array<QString, SoundCount> SoundFileNames = {QStringLiteral("Click.wav"), QStringLiteral("Falsch.wav"),
+                                                        QStringLiteral("Richtig.wav"), QStringLiteral("Fertig.wav"),
+                                                        QStringLiteral("Typing.wav")};
 
 namespace {
 
@@ -55,9 +55,9 @@ QByteArray LoadWaveStream(int frequency, int durationMs, quint8 volume, const QS
     stream.append("RIFF", 4);
     PutU32(stream, dataSize + 38);
     stream.append("WAVEfmt ", 8);
-    PutU32(stream, 18);   // format block with the count of extra bytes
-    PutU16(stream, 1);    // PCM
-    PutU16(stream, 1);    // channels
+    PutU32(stream, 18); // format block with the count of extra bytes
+    PutU16(stream, 1);  // PCM
+    PutU16(stream, 1);  // channels
     PutU32(stream, rate);
     PutU32(stream, rate); // bytes per second = block alignment x rate
     PutU16(stream, 1);    // block alignment
@@ -85,8 +85,7 @@ void TKwSound::Ton(TSound soundNr, bool warteS)
 {
     if (!FEinstellungen || !FEinstellungen->SoundsWiedergebenS || !FEinstellungen->SoundsArr[soundNr])
         return;
-    const std::uint32_t flags = warteS ? ISoundOutput::SndMemory
-                                       : ISoundOutput::SndMemory | ISoundOutput::SndAsync;
+    const std::uint32_t flags = warteS ? ISoundOutput::SndMemory : ISoundOutput::SndMemory | ISoundOutput::SndAsync;
     FOutput.PlaySound(FStreams[soundNr], flags);
 }
 

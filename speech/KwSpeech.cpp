@@ -105,16 +105,20 @@ void TSpeech::SetTokenNrIndex(TNrIndex value)
 QString TSpeech::TokenDescription()
 {
     switch (FNrIndex.Nr) {
-    case 0: return ScreenReaderToken;
-    case 1: return FSapi5_1->TokenDescription();
-    case 2: return FSapi5_4->TokenDescription();
-    default: return {};
+    case 0:
+        return ScreenReaderToken;
+    case 1:
+        return FSapi5_1->TokenDescription();
+    case 2:
+        return FSapi5_4->TokenDescription();
+    default:
+        return {};
     }
 }
 
 int TSpeech::GetValue(int index)
 {
-    TSapiBase *b = FNrIndex.Nr == 1 ? static_cast<TSapiBase *>(FSapi5_1.get())
+    TSapiBase *b = FNrIndex.Nr == 1   ? static_cast<TSapiBase *>(FSapi5_1.get())
                    : FNrIndex.Nr == 2 ? static_cast<TSapiBase *>(FSapi5_4.get())
                                       : nullptr;
     if (!b)
@@ -167,10 +171,17 @@ void TSpeech::Stop()
 {
     FHeld.clear();
     switch (FNrIndex.Nr) {
-    case 0: FTolk->Stop(); break;
-    case 1: FSapi5_1->Stop(); break;
-    case 2: FSapi5_4->Stop(); break;
-    default: break;
+    case 0:
+        FTolk->Stop();
+        break;
+    case 1:
+        FSapi5_1->Stop();
+        break;
+    case 2:
+        FSapi5_4->Stop();
+        break;
+    default:
+        break;
     }
 }
 

@@ -27,7 +27,8 @@ void SortTokenEntries(QList<TTokenEntry> &entries)
     std::vector<std::pair<QCollatorSortKey, TTokenEntry>> keyed;
     keyed.reserve(std::size_t(entries.size()));
     for (TTokenEntry &e : entries)
-        keyed.emplace_back(collator.sortKey(e.Description.toCaseFolded()), std::move(e)); // folded: the C locale ignores the case setting
+        keyed.emplace_back(collator.sortKey(e.Description.toCaseFolded()),
+                           std::move(e)); // folded: the C locale ignores the case setting
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto &x, const auto &y) {
         if (x.second.German != y.second.German)
             return x.second.German;
@@ -70,9 +71,9 @@ int FindFormerDescription(const QList<TTokenEntry> &entries, const QString &desc
 bool GermanLanguage(const QString &language)
 {
     const QString tag = language.section(u'/', -1); // espeak-ng names its family first
-    return tag.compare(QLatin1String("de"), Qt::CaseInsensitive) == 0
-           || tag.startsWith(QLatin1String("de-"), Qt::CaseInsensitive)
-           || tag.startsWith(QLatin1String("de_"), Qt::CaseInsensitive);
+    return tag.compare(QLatin1String("de"), Qt::CaseInsensitive) == 0 ||
+           tag.startsWith(QLatin1String("de-"), Qt::CaseInsensitive) ||
+           tag.startsWith(QLatin1String("de_"), Qt::CaseInsensitive);
 }
 
 int GermanCount(const QList<TTokenEntry> &entries)

@@ -30,7 +30,7 @@ struct TTokenEntry
 {
     QString Description;
     int Position;
-    QString Former;       // the description an earlier version stored for it, if another
+    QString Former; // the description an earlier version stored for it, if another
     bool German = false;
 };
 // Whether a voice's language tag ("de", "de-CH", "gmw/de") names German.

@@ -4,8 +4,8 @@
 
 TSapiSpeakWaitThread::TSapiSpeakWaitThread(TSapi5_4 *owner, TWaitEventPtr speakEvent, TWaitEventPtr shutdownEvent,
                                            int streamNo, int gen)
-    : FOwner(owner), FSpeakEvent(std::move(speakEvent)), FShutdownEvent(std::move(shutdownEvent)),
-      FStreamNo(streamNo), FGen(gen), FReportTarget(std::make_unique<QObject>())
+    : FOwner(owner), FSpeakEvent(std::move(speakEvent)), FShutdownEvent(std::move(shutdownEvent)), FStreamNo(streamNo),
+      FGen(gen), FReportTarget(std::make_unique<QObject>())
 {
 }
 

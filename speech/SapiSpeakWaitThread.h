@@ -13,8 +13,7 @@ class TSapiSpeakWaitThread
 {
 public:
     // Created suspended, on the user-interface thread.
-    TSapiSpeakWaitThread(TSapi5_4 *owner, TWaitEventPtr speakEvent, TWaitEventPtr shutdownEvent, int streamNo,
-                         int gen);
+    TSapiSpeakWaitThread(TSapi5_4 *owner, TWaitEventPtr speakEvent, TWaitEventPtr shutdownEvent, int streamNo, int gen);
     ~TSapiSpeakWaitThread();
 
     void Start();

@@ -15,9 +15,9 @@ TScreenReaderDriverNVDA::TScreenReaderDriverNVDA(const QString &screenReaderName
 
 bool TScreenReaderDriverNVDA::IsActive()
 {
-    return nvdaController_testIfRunning
-           && FWindows.TopLevelWindowExists(QStringLiteral("wxWindowClassNR"), QStringLiteral("NVDA"))
-           && nvdaController_testIfRunning() == 0;
+    return nvdaController_testIfRunning &&
+           FWindows.TopLevelWindowExists(QStringLiteral("wxWindowClassNR"), QStringLiteral("NVDA")) &&
+           nvdaController_testIfRunning() == 0;
 }
 
 bool TScreenReaderDriverNVDA::Speak(const QString &s, bool interrupt)

@@ -26,12 +26,12 @@ void TTolkSRD::Load()
         List[0] = std::make_unique<TScreenReaderDriverJAWS>(QStringLiteral("JAWS"), true, true, *FPlatform.Com,
                                                             *FPlatform.Windows);
     if (FPlatform.Libraries && FPlatform.Windows)
-        List[1] = std::make_unique<TScreenReaderDriverNVDA>(QStringLiteral("NVDA"), true, true,
-                                                            *FPlatform.Libraries, *FPlatform.Windows);
+        List[1] = std::make_unique<TScreenReaderDriverNVDA>(QStringLiteral("NVDA"), true, true, *FPlatform.Libraries,
+                                                            *FPlatform.Windows);
     if (FPlatform.ScreenReaderProbe && FPlatform.ScreenReaderSpeech && FPlatform.BrailleDisplay)
-        List[2] = std::make_unique<TScreenReaderDriverOrca>(QStringLiteral("Orca"), true, true,
-                                                            *FPlatform.ScreenReaderProbe,
-                                                            *FPlatform.ScreenReaderSpeech, *FPlatform.BrailleDisplay);
+        List[2] =
+            std::make_unique<TScreenReaderDriverOrca>(QStringLiteral("Orca"), true, true, *FPlatform.ScreenReaderProbe,
+                                                      *FPlatform.ScreenReaderSpeech, *FPlatform.BrailleDisplay);
     CurrentSRD = nullptr;
     FIsLoaded = true;
 }

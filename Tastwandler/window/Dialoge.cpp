@@ -206,10 +206,8 @@ std::unique_ptr<QInputDialog> NeueEingabe(QWidget *owner, const QString &titel, 
 std::unique_ptr<QMessageBox> NeueWandlerMeldung(QWidget *owner, int icon, const QString &titel, const QString &text)
 {
     const auto art = QMessageBox::Icon(icon);
-    auto d = std::make_unique<QMessageBox>(art, titel, text,
-                                           art == QMessageBox::Question ? QMessageBox::Yes | QMessageBox::No
-                                                                        : QMessageBox::Ok,
-                                           owner);
+    auto d = std::make_unique<QMessageBox>(
+        art, titel, text, art == QMessageBox::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
     Gestalten(d.get(), owner);
     return d;
 }
@@ -239,8 +237,7 @@ QString TQtDialoge::Eingabe(QWidget *owner, const QString &titel, const QString 
 
 bool TQtDialoge::Frage(QWidget *owner, const QString &text)
 {
-    const auto d =
-        NeueWandlerMeldung(owner, QMessageBox::Question, owner ? owner->windowTitle() : QString(), text);
+    const auto d = NeueWandlerMeldung(owner, QMessageBox::Question, owner ? owner->windowTitle() : QString(), text);
     return d->exec() == QMessageBox::Yes;
 }
 

@@ -34,7 +34,10 @@ private:
     QWidget *FW;
 };
 
-QString OhneAmpersand(QString s) { return s.remove(u'&'); }
+QString OhneAmpersand(QString s)
+{
+    return s.remove(u'&');
+}
 
 // Lines as a Windows text field counts them: a final line break adds no line.
 int Zeilenzahl(const QPlainTextEdit *feld)
@@ -168,22 +171,22 @@ void TWandlerForm::MenusAnlegen()
     QMenu *datei = menuBar()->addMenu(QStringLiteral("&Datei"));
     MenuDateiOeffnen = eintrag(datei, QStringLiteral("Originaltext ö&ffnen..."), QKeySequence(Qt::CTRL | Qt::Key_O),
                                &TWandlerForm::MenuDateiOeffnenClick);
-    MenuDateiSpeichern = eintrag(datei, QStringLiteral("&Speichere Text unter..."),
-                                 QKeySequence(Qt::CTRL | Qt::Key_S), &TWandlerForm::MenuDateiSpeichernClick);
+    MenuDateiSpeichern = eintrag(datei, QStringLiteral("&Speichere Text unter..."), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                 &TWandlerForm::MenuDateiSpeichernClick);
     MenuDateiBeenden = eintrag(datei, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4), &QWidget::close);
 
     QMenu *bearbeiten = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
-    MenuBearbeitenAllesMarkieren = eintrag(bearbeiten, QStringLiteral("Alles &markieren"),
-                                           QKeySequence(Qt::CTRL | Qt::Key_A),
-                                           [this] { Bearbeiten(&QPlainTextEdit::selectAll); });
+    MenuBearbeitenAllesMarkieren =
+        eintrag(bearbeiten, QStringLiteral("Alles &markieren"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                [this] { Bearbeiten(&QPlainTextEdit::selectAll); });
     MenuBearbeitenKopieren = eintrag(bearbeiten, QStringLiteral("Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
                                      [this] { Bearbeiten(&QPlainTextEdit::copy); });
-    MenuBearbeitenAusschneiden = eintrag(bearbeiten, QStringLiteral("Ausschneiden"),
-                                         QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Bearbeiten(&QPlainTextEdit::cut); });
+    MenuBearbeitenAusschneiden = eintrag(bearbeiten, QStringLiteral("Ausschneiden"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                                         [this] { Bearbeiten(&QPlainTextEdit::cut); });
     MenuBearbeitenEinfuegen = eintrag(bearbeiten, QStringLiteral("Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
                                       [this] { Bearbeiten(&QPlainTextEdit::paste); });
-    MenuBearbeitenLoeschen = eintrag(bearbeiten, QStringLiteral("Löschen"), QKeySequence(),
-                                     [this] { BearbeitenLoeschen(); });
+    MenuBearbeitenLoeschen =
+        eintrag(bearbeiten, QStringLiteral("Löschen"), QKeySequence(), [this] { BearbeitenLoeschen(); });
     MenuBearbeitenRueck = eintrag(bearbeiten, QStringLiteral("Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                                   [this] { Bearbeiten(&QPlainTextEdit::undo); });
 
@@ -196,7 +199,8 @@ void TWandlerForm::MenusAnlegen()
     MenuAnsichtSchriftart =
         eintrag(ansicht, QStringLiteral("&Schriftart..."), QKeySequence(), &TWandlerForm::MenuAnsichtSchriftartClick);
     QMenu *hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
-    MenuHilfeInfo = eintrag(hilfe, QStringLiteral("Programm-&Info..."), QKeySequence(), &TWandlerForm::MenuHilfeInfoClick);
+    MenuHilfeInfo =
+        eintrag(hilfe, QStringLiteral("Programm-&Info..."), QKeySequence(), &TWandlerForm::MenuHilfeInfoClick);
     for (QMenu *m : {datei, bearbeiten, aktionen, ansicht, hilfe}) {
         m->setAccessibleName(OhneAmpersand(m->title()));
         connect(m, &QMenu::aboutToShow, this, &TWandlerForm::UpdateMenus);
@@ -243,11 +247,13 @@ void TWandlerForm::UpdateMenus()
     MenuBearbeitenLoeschen->setEnabled(auswahlS);
     MenuBearbeitenEinfuegen->setEnabled(feld && !QGuiApplication::clipboard()->text().isEmpty());
     MenuBearbeitenRueck->setEnabled(feld && feld->document()->isUndoAvailable());
-    const std::pair<QAction *, QAction *> paare[] = {
-        {PuAllesMarkieren, MenuBearbeitenAllesMarkieren}, {PuKopieren, MenuBearbeitenKopieren},
-        {PuAusschneiden, MenuBearbeitenAusschneiden},     {PuEinfuegen, MenuBearbeitenEinfuegen},
-        {PuLoeschen, MenuBearbeitenLoeschen},             {PuRueck, MenuBearbeitenRueck},
-        {PuSpeichern, MenuDateiSpeichern}};
+    const std::pair<QAction *, QAction *> paare[] = {{PuAllesMarkieren, MenuBearbeitenAllesMarkieren},
+                                                     {PuKopieren, MenuBearbeitenKopieren},
+                                                     {PuAusschneiden, MenuBearbeitenAusschneiden},
+                                                     {PuEinfuegen, MenuBearbeitenEinfuegen},
+                                                     {PuLoeschen, MenuBearbeitenLoeschen},
+                                                     {PuRueck, MenuBearbeitenRueck},
+                                                     {PuSpeichern, MenuDateiSpeichern}};
     for (const auto &[pu, zwilling] : paare)
         pu->setEnabled(zwilling->isEnabled());
 }
@@ -376,7 +382,7 @@ void TWandlerForm::MenuDateiSpeichernClick()
 void TWandlerForm::MenuAktZeilenwechselClick()
 {
     if (!FDialoge.Frage(this,
-                         QStringLiteral("Sollen alle Zeilenwechsel im Originaltext durch Leerzeichen ersetzt werden?")))
+                        QStringLiteral("Sollen alle Zeilenwechsel im Originaltext durch Leerzeichen ersetzt werden?")))
         return;
     TNeuzeichnenAus aus(RichEdit1);
     FeldSetzen(RichEdit1, ZeilenwechselEntfernen(FeldText(RichEdit1)));
@@ -406,11 +412,11 @@ void TWandlerForm::SchriftUndFarbenZuweisen()
 void TWandlerForm::MenuHilfeInfoClick()
 {
     FDialoge.Info(this, Tastwandler_Titel,
-                   windowTitle() + QStringLiteral("\nZusatzprogramm für den Tastwerk.\n"
-                                                  "Es werden Zeilen eines Textes beliebig verkürzt und verdoppelt.\n\n"
-                                                  "Ein Werkzeug aus dem Tastwerk-Projekt.\n"
-                                                  "Fragen und Hinweise nimmt die Betreuung deiner "
-                                                  "Tastwerk-Installation entgegen."));
+                  windowTitle() + QStringLiteral("\nZusatzprogramm für den Tastwerk.\n"
+                                                 "Es werden Zeilen eines Textes beliebig verkürzt und verdoppelt.\n\n"
+                                                 "Ein Werkzeug aus dem Tastwerk-Projekt.\n"
+                                                 "Fragen und Hinweise nimmt die Betreuung deiner "
+                                                 "Tastwerk-Installation entgegen."));
 }
 
 void TWandlerForm::NachVorne()
@@ -484,8 +490,8 @@ void TWandlerForm::SchalterEinrichten()
     RichEdit2->setGeometry(RichEdit1->geometry().right() + 1 + 10, oben, breite, hoehe);
     Label2->setGeometry(RichEdit2->x(), 10, breite, labelHoehe);
     // 150 wide, or wider where a large font would cut the caption.
-    const int knopfBreite = std::max(150, QFontMetrics(knopf).horizontalAdvance(OhneAmpersand(Button1->text()) +
-                                                                                  QStringLiteral("MM")));
+    const int knopfBreite =
+        std::max(150, QFontMetrics(knopf).horizontalAdvance(OhneAmpersand(Button1->text()) + QStringLiteral("MM")));
     Button1->setGeometry((w - knopfBreite) / 2, RichEdit1->geometry().bottom() + 1 + 10, knopfBreite, knopfHoehe);
 }
 

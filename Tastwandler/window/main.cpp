@@ -8,11 +8,11 @@
 #include "KwRegistry.h"
 #include "KwShell.h"
 #include "KwStil.h"
-#include "LinuxSpeechPlatform.h"
-#include "TolkSRD.h"
 #include "LinuxRegistry.h"
 #include "LinuxSingleInstance.h"
+#include "LinuxSpeechPlatform.h"
 #include "LinuxWindowSystem.h"
+#include "TolkSRD.h"
 
 int main(int argc, char **argv)
 {

@@ -31,8 +31,9 @@ void ZeileAddieren(TLaufSumme &summe, const TZeilenVersuch &versuch)
     summe.FalscheAnschlaege += versuch.FalscheAnschlaege;
     summe.TippSekunden += versuch.TippMs / 1000.0;
     for (const TVerwechslung &v : versuch.Verwechslungen) {
-        auto it = std::find_if(summe.Verwechslungen.begin(), summe.Verwechslungen.end(),
-                               [&](const TVerwechslung &s) { return s.Erwartet == v.Erwartet && s.Getippt == v.Getippt; });
+        auto it = std::find_if(summe.Verwechslungen.begin(), summe.Verwechslungen.end(), [&](const TVerwechslung &s) {
+            return s.Erwartet == v.Erwartet && s.Getippt == v.Getippt;
+        });
         if (it == summe.Verwechslungen.end())
             summe.Verwechslungen.append(v);
         else

@@ -146,8 +146,9 @@ TImportErgebnis ProtokollImportieren(TStatistikDb &db, const QString &proDatei)
             ++ergebnis.Vorhanden;
             continue;
         }
-        const QString quelle = QStringLiteral("protokoll:%1|%2|%3|%4")
-                                   .arg(l.Kopf.Benutzer, l.Kopf.Bereich, l.Kopf.Datei, l.Kopf.Beginn.toString(Qt::ISODate));
+        const QString quelle =
+            QStringLiteral("protokoll:%1|%2|%3|%4")
+                .arg(l.Kopf.Benutzer, l.Kopf.Bereich, l.Kopf.Datei, l.Kopf.Beginn.toString(Qt::ISODate));
         const qint64 id = db.LaufAnlegen(l.Kopf, quelle);
         bool ok = id >= 0;
         if (id == 0) {

@@ -16,10 +16,10 @@ QVector<TImportLauf> ProtokollLesen(const QString &text);
 
 struct TImportErgebnis
 {
-    int Laeufe = 0;       // runs added
-    int Zeilen = 0;       // line attempts added
-    int Vorhanden = 0;    // runs already in the database (imported before or recorded live)
-    QString Fehler;       // German; empty on success
+    int Laeufe = 0;    // runs added
+    int Zeilen = 0;    // line attempts added
+    int Vorhanden = 0; // runs already in the database (imported before or recorded live)
+    QString Fehler;    // German; empty on success
 };
 
 // Imports one log file in one transaction. Importing the same runs again adds nothing.

@@ -22,7 +22,10 @@ int Version(QSqlDatabase &db)
     return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : -1;
 }
 
-QDateTime Zeit(const QVariant &v) { return QDateTime::fromString(v.toString(), Qt::ISODate); }
+QDateTime Zeit(const QVariant &v)
+{
+    return QDateTime::fromString(v.toString(), Qt::ISODate);
+}
 
 } // namespace
 
@@ -47,8 +50,8 @@ TStatistikAbfrage::TStatistikAbfrage(const QString &datei) : FName(NeuerName())
     // opened the ordinary way; immutable reads the main file as it stands.
     if (!oeffnen(datei, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"))) {
         schliessen();
-        const QString uri = QUrl::fromLocalFile(QFileInfo(datei).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                            + QStringLiteral("?immutable=1");
+        const QString uri = QUrl::fromLocalFile(QFileInfo(datei).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                            QStringLiteral("?immutable=1");
         if (!oeffnen(uri, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"))) {
             FFehler = QStringLiteral("Die Statistik-Datei \"%1\" kann nicht gelesen werden; sie ist beschädigt oder "
                                      "keine Statistik von Tastwerk.")
@@ -118,8 +121,8 @@ QVector<TLaufSumme> TStatistikAbfrage::Laeufe(const TStatistikFilter &filter, in
     const QString wo = Bedingung(filter, werte);
     QSqlQuery q(*FDb);
     q.prepare(QStringLiteral("SELECT l.id, l.beginn, l.benutzer, l.bereich, l.datei, l.zeilen, l.richtige_zeilen,"
-                             " l.anschlaege, l.falsche_anschlaege, l.tipp_ms, l.haeufigste FROM laeufe l")
-              + wo + QStringLiteral(" ORDER BY l.beginn, l.id"));
+                             " l.anschlaege, l.falsche_anschlaege, l.tipp_ms, l.haeufigste FROM laeufe l") +
+              wo + QStringLiteral(" ORDER BY l.beginn, l.id"));
     for (const QVariant &w : werte)
         q.addBindValue(w);
     if (!Lesen(q))
@@ -150,10 +153,11 @@ QVector<TLaufSumme> TStatistikAbfrage::Laeufe(const TStatistikFilter &filter, in
     if (verwechslungen <= HaeufigsteAnzahl || ergebnis.isEmpty())
         return ergebnis;
     QSqlQuery v(*FDb);
-    v.prepare(QStringLiteral("SELECT lauf, erwartet, getippt, anzahl FROM (SELECT v.lauf, v.erwartet, v.getippt,"
-                             " v.anzahl, row_number() OVER (PARTITION BY v.lauf ORDER BY v.anzahl DESC,"
-                             " v.erwartet, v.getippt) AS rang FROM lauf_verwechslungen v JOIN laeufe l ON l.id = v.lauf")
-              + wo + QStringLiteral(") WHERE rang <= ? ORDER BY lauf, rang"));
+    v.prepare(
+        QStringLiteral("SELECT lauf, erwartet, getippt, anzahl FROM (SELECT v.lauf, v.erwartet, v.getippt,"
+                       " v.anzahl, row_number() OVER (PARTITION BY v.lauf ORDER BY v.anzahl DESC,"
+                       " v.erwartet, v.getippt) AS rang FROM lauf_verwechslungen v JOIN laeufe l ON l.id = v.lauf") +
+        wo + QStringLiteral(") WHERE rang <= ? ORDER BY lauf, rang"));
     for (const QVariant &w : werte)
         v.addBindValue(w);
     v.addBindValue(verwechslungen);
@@ -175,8 +179,8 @@ QVector<TLaufSumme> TStatistikAbfrage::Tage(const TStatistikFilter &filter)
     QVariantList werte;
     QSqlQuery q(*FDb);
     q.prepare(QStringLiteral("SELECT substr(l.beginn, 1, 10) AS tag, sum(l.zeilen), sum(l.richtige_zeilen),"
-                             " sum(l.anschlaege), sum(l.falsche_anschlaege), sum(l.tipp_ms) FROM laeufe l")
-              + Bedingung(filter, werte) + QStringLiteral(" GROUP BY tag ORDER BY tag"));
+                             " sum(l.anschlaege), sum(l.falsche_anschlaege), sum(l.tipp_ms) FROM laeufe l") +
+              Bedingung(filter, werte) + QStringLiteral(" GROUP BY tag ORDER BY tag"));
     for (const QVariant &w : werte)
         q.addBindValue(w);
     if (!Lesen(q))
@@ -203,12 +207,12 @@ QVector<TVerwechslung> TStatistikAbfrage::Verwechslungen(const TStatistikFilter 
     const QString wo = Bedingung(filter, werte);
     QSqlQuery q(*FDb);
     // Over all runs the sums are kept ready; a filter adds up the runs it keeps.
-    q.prepare((wo.isEmpty() ? QStringLiteral("SELECT erwartet, getippt, anzahl AS n FROM verwechslungen_gesamt")
-                            : QStringLiteral("SELECT v.erwartet, v.getippt, sum(v.anzahl) AS n FROM lauf_verwechslungen v"
-                                             " JOIN laeufe l ON l.id = v.lauf")
-                                  + wo + QStringLiteral(" GROUP BY v.erwartet, v.getippt"))
-              + QStringLiteral(" ORDER BY n DESC, 1, 2")
-              + (anzahl > 0 ? QStringLiteral(" LIMIT %1").arg(anzahl) : QString()));
+    q.prepare(
+        (wo.isEmpty() ? QStringLiteral("SELECT erwartet, getippt, anzahl AS n FROM verwechslungen_gesamt")
+                      : QStringLiteral("SELECT v.erwartet, v.getippt, sum(v.anzahl) AS n FROM lauf_verwechslungen v"
+                                       " JOIN laeufe l ON l.id = v.lauf") +
+                            wo + QStringLiteral(" GROUP BY v.erwartet, v.getippt")) +
+        QStringLiteral(" ORDER BY n DESC, 1, 2") + (anzahl > 0 ? QStringLiteral(" LIMIT %1").arg(anzahl) : QString()));
     for (const QVariant &w : werte)
         q.addBindValue(w);
     if (!Lesen(q))
@@ -228,8 +232,8 @@ QVector<TTastenWert> TStatistikAbfrage::MeistVerwechselteTasten(int anzahl, cons
     wo += (wo.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("v.erwartet <> ''");
     QSqlQuery q(*FDb);
     q.prepare(QStringLiteral("SELECT v.erwartet, sum(v.anzahl) AS n FROM lauf_verwechslungen v JOIN laeufe l"
-                             " ON l.id = v.lauf")
-              + wo + QStringLiteral(" GROUP BY v.erwartet ORDER BY n DESC, 1 LIMIT ?"));
+                             " ON l.id = v.lauf") +
+              wo + QStringLiteral(" GROUP BY v.erwartet ORDER BY n DESC, 1 LIMIT ?"));
     for (const QVariant &w : werte)
         q.addBindValue(w);
     q.addBindValue(anzahl);
@@ -248,10 +252,10 @@ QVector<TTastenWert> TStatistikAbfrage::LangsamsteTasten(int anzahl, int minAnza
     QVariantList werte;
     QSqlQuery q(*FDb);
     q.prepare(QStringLiteral("SELECT t.taste, sum(t.ms) * 1.0 / sum(t.anzahl) AS mittel FROM lauf_tasten t"
-                             " JOIN laeufe l ON l.id = t.lauf")
-              + Bedingung(filter, werte)
-              + QStringLiteral(" GROUP BY t.taste HAVING sum(t.anzahl) >= ? AND t.taste <> ' '"
-                               " ORDER BY mittel DESC, 1 LIMIT ?"));
+                             " JOIN laeufe l ON l.id = t.lauf") +
+              Bedingung(filter, werte) +
+              QStringLiteral(" GROUP BY t.taste HAVING sum(t.anzahl) >= ? AND t.taste <> ' '"
+                             " ORDER BY mittel DESC, 1 LIMIT ?"));
     for (const QVariant &w : werte)
         q.addBindValue(w);
     q.addBindValue(minAnzahl);

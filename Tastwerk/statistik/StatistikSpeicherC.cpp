@@ -86,7 +86,8 @@ QString TStatistikSpeicher::Meldungstext(int sqliteCode)
         grund = QStringLiteral("Der Datenträger ist voll.");
         break;
     default: // read-only, no permission, cannot open
-        grund = QStringLiteral("Die Statistik-Datei kann nicht geschrieben werden; vielleicht ist der Ordner schreibgeschützt.");
+        grund = QStringLiteral(
+            "Die Statistik-Datei kann nicht geschrieben werden; vielleicht ist der Ordner schreibgeschützt.");
         break;
     }
     return QStringLiteral("Deine Statistik kann nicht gespeichert werden. %1 Dein Training und das Protokoll gehen "
@@ -101,7 +102,8 @@ void TStatistikSpeicher::Melden(const QSqlError &fehler)
     FGemeldet = true;
     const QString text = Meldungstext(SqliteCode(fehler));
     if (FKontext)
-        QMetaObject::invokeMethod(FKontext.data(), [meldung = FMeldung, text] { meldung(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            FKontext.data(), [meldung = FMeldung, text] { meldung(text); }, Qt::QueuedConnection);
     else
         FMeldung(text);
 }

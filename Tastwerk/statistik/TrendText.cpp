@@ -18,8 +18,14 @@ QString Datum(const QDate &d)
 }
 
 // The figures as they are spoken: compared in these units, so a change nobody hears is no change.
-qint64 TempoStufe(double v) { return std::llround(v); }
-qint64 FehlerStufe(double v) { return std::llround(v * 10); }
+qint64 TempoStufe(double v)
+{
+    return std::llround(v);
+}
+qint64 FehlerStufe(double v)
+{
+    return std::llround(v * 10);
+}
 
 QString Zeitraum()
 {
@@ -34,7 +40,8 @@ QString TempoSatz(const QVector<TTagesWert> &tage)
     if (tage.size() == 1)
         return QStringLiteral("Tempo %1 an einem Übungstag: %2 Anschläge pro Minute.").arg(Zeitraum(), TempoZahl(bis));
     if (TempoStufe(von) == TempoStufe(bis))
-        return QStringLiteral("Tempo %1 gleich geblieben bei %2 Anschlägen pro Minute.").arg(Zeitraum(), TempoZahl(bis));
+        return QStringLiteral("Tempo %1 gleich geblieben bei %2 Anschlägen pro Minute.")
+            .arg(Zeitraum(), TempoZahl(bis));
     return QStringLiteral("Tempo %1 von %2 auf %3 Anschläge pro Minute %4.")
         .arg(Zeitraum(), TempoZahl(von), TempoZahl(bis),
              TempoStufe(bis) > TempoStufe(von) ? QStringLiteral("gestiegen") : QStringLiteral("gesunken"));

@@ -4,7 +4,10 @@
 
 namespace {
 
-QChar Klein(QChar c) { return c.toLower(); }
+QChar Klein(QChar c)
+{
+    return c.toLower();
+}
 
 // Costs are doubled so that a case-only difference can cost half a wrong character: the
 // alignment then prefers "H for h" over dropping and inserting letters.
@@ -94,7 +97,8 @@ int FalscheAnschlaege(const QVector<TAbweichung> &abweichungen, qsizetype sollLa
     // The missing end: a run of aFehlt reaching the last character of the template.
     qsizetype endeAb = abweichungen.size();
     qsizetype erwartet = sollLaenge - 1;
-    while (endeAb > 0 && abweichungen.at(endeAb - 1).Art == aFehlt && abweichungen.at(endeAb - 1).Position == erwartet) {
+    while (endeAb > 0 && abweichungen.at(endeAb - 1).Art == aFehlt &&
+           abweichungen.at(endeAb - 1).Position == erwartet) {
         --endeAb;
         --erwartet;
     }
@@ -106,9 +110,8 @@ void VerwechslungenZaehlen(const QVector<TAbweichung> &abweichungen, QVector<TVe
     for (const TAbweichung &a : abweichungen) {
         const QString erwartet = a.Erwartet.isNull() ? QString() : QString(a.Erwartet);
         const QString getippt = a.Getippt.isNull() ? QString() : QString(a.Getippt);
-        auto it = std::find_if(liste.begin(), liste.end(), [&](const TVerwechslung &v) {
-            return v.Erwartet == erwartet && v.Getippt == getippt;
-        });
+        auto it = std::find_if(liste.begin(), liste.end(),
+                               [&](const TVerwechslung &v) { return v.Erwartet == erwartet && v.Getippt == getippt; });
         if (it == liste.end())
             liste.append({erwartet, getippt, 1});
         else

@@ -18,8 +18,8 @@ enum TAbweichungsArt : std::uint8_t {
 struct TAbweichung
 {
     TAbweichungsArt Art = aFalsch;
-    QChar Erwartet; // null for aZuViel
-    QChar Getippt;  // null for aFehlt
+    QChar Erwartet;         // null for aZuViel
+    QChar Getippt;          // null for aFehlt
     qsizetype Position = 0; // in the template; where the extra character was inserted for aZuViel
 
     bool operator==(const TAbweichung &) const = default;

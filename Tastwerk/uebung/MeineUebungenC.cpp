@@ -73,7 +73,8 @@ TMeineUebung MeineUebungSpeichern(const QString &AAppDatenOrdner, const QString 
     }
     const QString ordner = bereichsordner + Ordnername + u'/';
     if (!QDir().mkpath(ordner)) {
-        e.Satz = Misslungen(QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(ordner)));
+        e.Satz = Misslungen(
+            QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(ordner)));
         return e;
     }
     const QString kat = bereichsordner + Ordnername + QStringLiteral(".kat");
@@ -86,8 +87,9 @@ TMeineUebung MeineUebungSpeichern(const QString &AAppDatenOrdner, const QString 
     try {
         // An area file the learner or a teacher has changed is left as it is.
         if (!QFileInfo::exists(kat))
-            SaveTextToFile(kat, QStringLiteral("0 ") + MeineUebungenTitel + QStringLiteral("\r\n1 ") + Ordnername +
-                                    QStringLiteral("\r\n"),
+            SaveTextToFile(kat,
+                           QStringLiteral("0 ") + MeineUebungenTitel + QStringLiteral("\r\n1 ") + Ordnername +
+                               QStringLiteral("\r\n"),
                            fttUtf8);
         SaveTextToFile(Dateiname(ordner, nummer), UebungsText(u), fttUtf8);
     } catch (const ETextFileError &f) {

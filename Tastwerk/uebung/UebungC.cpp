@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -48,7 +49,10 @@ private:
 };
 
 // "{{" starts a marker in a training file and would be taken out of the line when it is read.
-bool Schreibbar(const QString &zeile) { return !zeile.contains(QLatin1String("{{")); }
+bool Schreibbar(const QString &zeile)
+{
+    return !zeile.contains(QLatin1String("{{"));
+}
 
 QString Gruppen(const QStringList &gruppen)
 {
@@ -218,17 +222,41 @@ quint32 UebungStartwert(const QString &ATasten, quint32 ANummer)
 
 QList<QStringList> WortlistenLaden(const QString &AProgrammOrdner)
 {
+    QStringList gesperrt;
+    try {
+        const QString datei = QDir(AProgrammOrdner).filePath(QStringLiteral("Config/Woerter-gesperrt.txt"));
+        if (QFileInfo(datei).isFile())
+            gesperrt = WoerterLaden(datei);
+    } catch (const ETextFileError &) {
+    }
     QList<QStringList> listen;
-    for (const QString &datei : {QDir(AProgrammOrdner).filePath(QStringLiteral("Config/Woerter.txt")), SystemWoerterliste}) {
+    for (const QString &datei :
+         {QDir(AProgrammOrdner).filePath(QStringLiteral("Config/Woerter.txt")), SystemWoerterliste}) {
         if (!QFileInfo(datei).isFile())
             continue;
         try {
             const QStringList woerter = WoerterLaden(datei);
-            listen << (datei == SystemWoerterliste ? Grundformen(woerter) : woerter);
+            listen << WoerterSperren(datei == SystemWoerterliste ? Grundformen(woerter) : woerter, gesperrt);
         } catch (const ETextFileError &) {
         }
     }
     return listen;
+}
+
+QStringList WoerterSperren(const QStringList &AWoerter, const QStringList &AGesperrt)
+{
+    if (AGesperrt.isEmpty())
+        return AWoerter;
+    QStringList anfaenge;
+    for (const QString &g : AGesperrt)
+        anfaenge << g.toLower();
+    QStringList woerter;
+    for (const QString &w : AWoerter) {
+        const QString klein = w.toLower();
+        if (std::none_of(anfaenge.cbegin(), anfaenge.cend(), [&](const QString &a) { return klein.startsWith(a); }))
+            woerter << w;
+    }
+    return woerter;
 }
 
 QStringList WoerterLaden(const QString &ADatei)
@@ -245,8 +273,8 @@ QStringList WoerterLaden(const QString &ADatei)
 QStringList Grundformen(const QStringList &AWoerter)
 {
     static const char16_t *const endungen[] = {
-        u"e",   u"n",   u"em",  u"en",  u"er",  u"es",   u"s",   u"st",   u"est",  u"t",    u"et",   u"te",   u"ten", u"tes",
-        u"tet", u"test", u"ste", u"sten", u"nd", u"end", u"ern", u"ere", u"eren", u"erer", u"eres", u"erem"};
+        u"e",   u"n",   u"em",   u"en",  u"er",   u"es", u"s",   u"st",  u"est", u"t",    u"et",   u"te",   u"ten",
+        u"tes", u"tet", u"test", u"ste", u"sten", u"nd", u"end", u"ern", u"ere", u"eren", u"erer", u"eres", u"erem"};
     const QSet<QString> alle(AWoerter.cbegin(), AWoerter.cend());
     const auto gebeugt = [&](const QString &w) {
         for (const char16_t *e : endungen) {

@@ -19,6 +19,10 @@ constexpr int UebungMaxTasten = 10;
 // variety. Lists that cannot be read are left out.
 QList<QStringList> WortlistenLaden(const QString &AProgrammOrdner);
 
+// Leaves out every word that begins with one of the blocked beginnings (case ignored): the
+// system's full-form list holds words no teacher wants in a beginner's drill.
+QStringList WoerterSperren(const QStringList &AWoerter, const QStringList &AGesperrt);
+
 // One word a line; '#' starts a comment line. Raises ETextFileError when the file cannot be read.
 QStringList WoerterLaden(const QString &ADatei);
 
@@ -51,8 +55,8 @@ quint32 UebungStartwert(const QString &ATasten, quint32 ANummer);
 // ATasten must have passed TastenPruefen; AZeilen is held to 12..20. Without a seed one is made
 // from the keys and the number of lines, so that the same request gives the same drill.
 // AWortlisten: the words of the first list are taken before those of the next.
-TUebung UebungMachen(const QString &ATasten, const QList<QStringList> &AWortlisten,
-                     int AZeilen = UebungStandardZeilen, std::optional<quint32> AStartwert = std::nullopt);
+TUebung UebungMachen(const QString &ATasten, const QList<QStringList> &AWortlisten, int AZeilen = UebungStandardZeilen,
+                     std::optional<quint32> AStartwert = std::nullopt);
 
 // The training file: title, then every line as template and as the line to type, CR LF.
 QString UebungsText(const TUebung &AUebung);

@@ -44,11 +44,10 @@ public:
 
     // ---- Menus
     QMenu *MenuDatei, *MenuAkt, *MenuSprache, *MenuAns, *MenuHilfe, *MenuDateiUpdateCheck;
-    QAction *MenuDateiOptionen, *MenuDateiDesktopLink, *MenuDateiProtokollordner, *MenuDateiClose,
-        *MenuDateiBeenden;
+    QAction *MenuDateiOptionen, *MenuDateiDesktopLink, *MenuDateiProtokollordner, *MenuDateiClose, *MenuDateiBeenden;
     QAction *MenuDateiUpdateCheckModus[4];
-    QAction *MenuAktBereich, *MenuAktDatei, *MenuAktNeu, *MenuAktWeiter, *MenuAktZurueck,
-        *MenuAktProtokollLesen, *MenuAktErkunden, *MenuAktFortschritt, *MenuAktUebung;
+    QAction *MenuAktBereich, *MenuAktDatei, *MenuAktNeu, *MenuAktWeiter, *MenuAktZurueck, *MenuAktProtokollLesen,
+        *MenuAktErkunden, *MenuAktFortschritt, *MenuAktUebung;
     QAction *MenuSpracheStoppen, *MenuSpracheTextSprechen, *MenuSpracheGeschriebenesSprechen,
         *MenuSpracheTextBuchstabieren, *MenuSpracheGeschriebenesBuchstabieren, *MenuSpracheAudioWiederholen,
         *MenuSpracheKennzahlen;
@@ -56,8 +55,8 @@ public:
     QMenu *PopupMenu1;
     QAction *PuWeiter, *PuZurueck;
     void PopupMenu1Popup();
-    QAction *MenuHilfeHilfe, *MenuHilfeKurztasten, *MenuHilfeHistory, *MenuHilfeZeilenkonverter,
-        *MenuHilfeMail, *MenuHilfeHomepage, *MenuHilfeSpenden, *MenuHilfeUpdate, *MenuHilfeInfo;
+    QAction *MenuHilfeHilfe, *MenuHilfeKurztasten, *MenuHilfeHistory, *MenuHilfeZeilenkonverter, *MenuHilfeMail,
+        *MenuHilfeHomepage, *MenuHilfeSpenden, *MenuHilfeUpdate, *MenuHilfeInfo;
 
     // Enabling rules, run when a menu opens and before a shortcut of its items acts.
     void MenuDateiClick();

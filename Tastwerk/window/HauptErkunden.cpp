@@ -15,10 +15,10 @@ namespace {
 // Takes every key before shortcuts, menus and the text fields see it.
 class TErkundenFilter : public QObject
 {
-  public:
+public:
     explicit TErkundenFilter(TForm1 &fenster) : FFenster(fenster) {}
 
-  protected:
+protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
         switch (e->type()) {
@@ -35,7 +35,7 @@ class TErkundenFilter : public QObject
         }
     }
 
-  private:
+private:
     TForm1 &FFenster;
 };
 

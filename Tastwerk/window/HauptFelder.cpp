@@ -60,8 +60,8 @@ void TForm1::SchriftartZuweisen()
     // The space around the fields takes the background as well: a light frame would glare.
     centralWidget()->setPalette(pal);
     centralWidget()->setAutoFillBackground(true);
-    for (QWidget *w : {static_cast<QWidget *>(Memo1), static_cast<QWidget *>(Memo2),
-                       static_cast<QWidget *>(statusBar())}) {
+    for (QWidget *w :
+         {static_cast<QWidget *>(Memo1), static_cast<QWidget *>(Memo2), static_cast<QWidget *>(statusBar())}) {
         w->setFont(f);
         w->setPalette(pal);
         w->setAutoFillBackground(true);
@@ -93,8 +93,8 @@ void TForm1::SchalterEinrichten()
     const int top = Lbl1Datentitel->y() + Lbl1Datentitel->height() + 20;
     const bool nachtippen = FTrainer.Modus() == mNachtippen;
     // Four status lines high; lower only where a large font would push a field under the status line.
-    const int frei = height() - (menuWidget() ? menuWidget()->sizeHint().height() : 0) -
-                     statusBar()->height() - top - (nachtippen ? 20 : 0) - 10;
+    const int frei = height() - (menuWidget() ? menuWidget()->sizeHint().height() : 0) - statusBar()->height() - top -
+                     (nachtippen ? 20 : 0) - 10;
     const int hoehe = std::max(statusHoehe, std::min(4 * statusHoehe, frei / (nachtippen ? 2 : 1)));
     Memo1->setVisible(nachtippen);
     Memo1->setGeometry(left, top, breite, hoehe);
@@ -205,4 +205,3 @@ QString TForm1::DatenTitel() const
 {
     return Lbl1Datentitel->text();
 }
-

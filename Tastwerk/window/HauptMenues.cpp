@@ -110,15 +110,15 @@ void TForm1::MenuDateiAnlegen()
 void TForm1::MenuAktAnlegen()
 {
     MenuAkt = menuBar()->addMenu(QStringLiteral("A&ktionen"));
-    MenuAktBereich = Eintrag(MenuAkt, QStringLiteral("Trainings&bereich wählen..."), QKeySequence(Qt::CTRL | Qt::Key_B));
+    MenuAktBereich =
+        Eintrag(MenuAkt, QStringLiteral("Trainings&bereich wählen..."), QKeySequence(Qt::CTRL | Qt::Key_B));
     MenuAktDatei = Eintrag(MenuAkt, QStringLiteral("Trainings&datei wählen..."), QKeySequence(Qt::CTRL | Qt::Key_D));
     MenuAkt->addSeparator();
     MenuAktNeu = Eintrag(MenuAkt, QStringLiteral("Training &nochmals starten"), QKeySequence(Qt::CTRL | Qt::Key_N));
     MenuAktWeiter = Eintrag(MenuAkt, QStringLiteral("Zeile &überspringen"), QKeySequence(Qt::CTRL | Qt::Key_Right));
     MenuAktZurueck = Eintrag(MenuAkt, QStringLiteral("&Vorhergehende Zeile"), QKeySequence(Qt::CTRL | Qt::Key_Left));
     MenuAkt->addSeparator();
-    MenuAktProtokollLesen =
-        Eintrag(MenuAkt, QStringLiteral("Protokoll &lesen..."), QKeySequence(Qt::CTRL | Qt::Key_L));
+    MenuAktProtokollLesen = Eintrag(MenuAkt, QStringLiteral("Protokoll &lesen..."), QKeySequence(Qt::CTRL | Qt::Key_L));
     MenuAkt->addSeparator();
     MenuAktErkunden = Eintrag(MenuAkt, QStringLiteral("&Tastatur erkunden"), QKeySequence(Qt::CTRL | Qt::Key_T));
     MenuAkt->addSeparator();
@@ -141,7 +141,8 @@ void TForm1::MenuSpracheAnlegen()
     MenuSprache = menuBar()->addMenu(QStringLiteral("&Sprachsteuerung"));
     MenuSpracheStoppen = Eintrag(MenuSprache, QStringLiteral("Wiedergabe sto&ppen"), QKeySequence(Qt::Key_Escape));
     MenuSprache->addSeparator();
-    MenuSpracheTextSprechen = Eintrag(MenuSprache, QStringLiteral("Text &sprechen"), QKeySequence(Qt::CTRL | Qt::Key_Up));
+    MenuSpracheTextSprechen =
+        Eintrag(MenuSprache, QStringLiteral("Text &sprechen"), QKeySequence(Qt::CTRL | Qt::Key_Up));
     MenuSpracheGeschriebenesSprechen =
         Eintrag(MenuSprache, QStringLiteral("&Geschriebenes sprechen"), QKeySequence(Qt::CTRL | Qt::Key_Down));
     MenuSpracheTextBuchstabieren =
@@ -179,14 +180,18 @@ void TForm1::MenuHilfeAnlegen()
     MenuHilfeInfo = Eintrag(MenuHilfe, QStringLiteral("&Info"));
     connect(MenuHilfe, &QMenu::aboutToShow, this, &TForm1::MenuHilfeClick);
     MenuHilfeClick();
-    Verbinden(MenuHilfeHilfe, &TForm1::MenuHilfeClick, [this] { HilfeTextOeffnen(QStringLiteral("Tastwerk-Hilfe.txt")); });
-    Verbinden(MenuHilfeKurztasten, &TForm1::MenuHilfeClick, [this] { HilfeTextOeffnen(QStringLiteral("Kurztasten.txt")); });
+    Verbinden(MenuHilfeHilfe, &TForm1::MenuHilfeClick,
+              [this] { HilfeTextOeffnen(QStringLiteral("Tastwerk-Hilfe.txt")); });
+    Verbinden(MenuHilfeKurztasten, &TForm1::MenuHilfeClick,
+              [this] { HilfeTextOeffnen(QStringLiteral("Kurztasten.txt")); });
     Verbinden(MenuHilfeHistory, &TForm1::MenuHilfeClick, [this] { HilfeTextOeffnen(QStringLiteral("History.txt")); });
-    Verbinden(MenuHilfeZeilenkonverter, &TForm1::MenuHilfeClick,
-              [this] { ShellRun(FTrainer.Dienste().Shell, FTrainer.ProgrammOrdner() + QStringLiteral("Tastwandler")); });
+    Verbinden(MenuHilfeZeilenkonverter, &TForm1::MenuHilfeClick, [this] {
+        ShellRun(FTrainer.Dienste().Shell, FTrainer.ProgrammOrdner() + QStringLiteral("Tastwandler"));
+    });
     Verbinden(MenuHilfeMail, &TForm1::MenuHilfeClick, [this] {
-        ShellRun(FTrainer.Dienste().Shell, QStringLiteral("mailto:" TW_MAKER_MAIL "?subject=") +
-                                     QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf16(ProgrammTitel))));
+        ShellRun(FTrainer.Dienste().Shell,
+                 QStringLiteral("mailto:" TW_MAKER_MAIL "?subject=") +
+                     QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf16(ProgrammTitel))));
     });
     Verbinden(MenuHilfeHomepage, &TForm1::MenuHilfeClick,
               [this] { ShellRun(FTrainer.Dienste().Shell, QStringLiteral(TW_MAKER_HOMEPAGE)); });
@@ -201,9 +206,9 @@ void TForm1::PopupMenu1Anlegen()
     PopupMenu1 = new QMenu(this);
     // Hidden items that exist for their keys: the template cannot be pasted or copied.
     const std::pair<const char *, QKeyCombination> gesperrt[] = {{"Einfügen", Qt::CTRL | Qt::Key_V},
-                                                                  {"Kopieren", Qt::CTRL | Qt::Key_C},
-                                                                  {"Ausschneiden", Qt::CTRL | Qt::Key_X},
-                                                                  {"Alles markieren", Qt::CTRL | Qt::Key_A}};
+                                                                 {"Kopieren", Qt::CTRL | Qt::Key_C},
+                                                                 {"Ausschneiden", Qt::CTRL | Qt::Key_X},
+                                                                 {"Alles markieren", Qt::CTRL | Qt::Key_A}};
     for (const auto &[caption, taste] : gesperrt) {
         QAction *a = PopupMenu1->addAction(QString::fromUtf8(caption));
         a->setShortcut(QKeySequence(taste));

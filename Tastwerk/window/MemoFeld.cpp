@@ -4,8 +4,8 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -146,9 +146,8 @@ bool TMemoFeld::event(QEvent *e)
         // Ctrl and Alt keys other than the four blocked ones, and Escape, belong to the menus.
         auto *k = static_cast<QKeyEvent *>(e);
         const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        const bool blockiert = mods == Qt::ControlModifier &&
-                               (k->key() == Qt::Key_V || k->key() == Qt::Key_C || k->key() == Qt::Key_X ||
-                                k->key() == Qt::Key_A);
+        const bool blockiert = mods == Qt::ControlModifier && (k->key() == Qt::Key_V || k->key() == Qt::Key_C ||
+                                                               k->key() == Qt::Key_X || k->key() == Qt::Key_A);
         if ((mods && !blockiert) || k->key() == Qt::Key_Escape) {
             e->ignore();
             return true;
@@ -192,8 +191,8 @@ void TMemoFeld::keyPressEvent(QKeyEvent *e)
              e->text().at(0).isPrint())
         c = e->text().at(0); // Ctrl+Alt is AltGr where the system reports it so
     // Ctrl, Alt or Meta with a text (Ctrl+Z, Ctrl+K, ...) would let the field edit by itself.
-    const bool feldBefehlS = mods && !e->text().isEmpty() && e->key() != Qt::Key_Escape &&
-                             e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab;
+    const bool feldBefehlS = mods && !e->text().isEmpty() && e->key() != Qt::Key_Escape && e->key() != Qt::Key_Tab &&
+                             e->key() != Qt::Key_Backtab;
     if (c.isNull()) {
         if (blockiertS || feldBefehlS)
             e->accept();

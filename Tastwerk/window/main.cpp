@@ -3,8 +3,8 @@
 #include "KwDeutsch.h"
 #include "KwRegistry.h"
 #include "KwShell.h"
-#include "KwStil.h"
 #include "KwSplashScreen.h"
+#include "KwStil.h"
 #include "LinuxRegistry.h"
 #include "LinuxShell.h"
 #include "LinuxSingleInstance.h"
@@ -60,9 +60,8 @@ int main(int argc, char **argv)
     {
         TTrainer trainer(dienste);
         TForm1 form(trainer, nullptr);
-        QObject::connect(&form, &QWidget::windowTitleChanged, [&instance](const QString &title) {
-            instance.PublishTitle(title);
-        });
+        QObject::connect(&form, &QWidget::windowTitleChanged,
+                         [&instance](const QString &title) { instance.PublishTitle(title); });
         instance.PublishTitle(form.windowTitle());
         TastwerkStarten(trainer, form, [&] {
             SplashZeigen(dienste.Ordner.ProgrammDatei, [&trainer](int maxMs) { return trainer.KatGeladen(maxMs); });

@@ -69,10 +69,18 @@ void Pfeil(QPainter *p, const QStyleOption *option, QStyle::PrimitiveElement ric
     const double s = q.width() * 0.6, cx = q.center().x() + 0.5, cy = q.center().y() + 0.5, h = s / 2;
     QPolygonF dreieck;
     switch (richtung) {
-    case QStyle::PE_IndicatorArrowUp: dreieck << QPointF(cx - h, cy + h / 2) << QPointF(cx + h, cy + h / 2) << QPointF(cx, cy - h / 2); break;
-    case QStyle::PE_IndicatorArrowDown: dreieck << QPointF(cx - h, cy - h / 2) << QPointF(cx + h, cy - h / 2) << QPointF(cx, cy + h / 2); break;
-    case QStyle::PE_IndicatorArrowLeft: dreieck << QPointF(cx + h / 2, cy - h) << QPointF(cx + h / 2, cy + h) << QPointF(cx - h / 2, cy); break;
-    default: dreieck << QPointF(cx - h / 2, cy - h) << QPointF(cx - h / 2, cy + h) << QPointF(cx + h / 2, cy); break;
+    case QStyle::PE_IndicatorArrowUp:
+        dreieck << QPointF(cx - h, cy + h / 2) << QPointF(cx + h, cy + h / 2) << QPointF(cx, cy - h / 2);
+        break;
+    case QStyle::PE_IndicatorArrowDown:
+        dreieck << QPointF(cx - h, cy - h / 2) << QPointF(cx + h, cy - h / 2) << QPointF(cx, cy + h / 2);
+        break;
+    case QStyle::PE_IndicatorArrowLeft:
+        dreieck << QPointF(cx + h / 2, cy - h) << QPointF(cx + h / 2, cy + h) << QPointF(cx - h / 2, cy);
+        break;
+    default:
+        dreieck << QPointF(cx - h / 2, cy - h) << QPointF(cx - h / 2, cy + h) << QPointF(cx + h / 2, cy);
+        break;
     }
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
@@ -175,8 +183,7 @@ int Kurztastenbreite(const QWidget *menu)
 
 int MnemonicFlag(const QStyle *stil, const QStyleOption *option, const QWidget *widget)
 {
-    return stil->styleHint(QStyle::SH_UnderlineShortcut, option, widget) ? Qt::TextShowMnemonic
-                                                                          : Qt::TextHideMnemonic;
+    return stil->styleHint(QStyle::SH_UnderlineShortcut, option, widget) ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
 }
 
 void MenueintragZeichnen(const QStyle *stil, const QStyleOptionMenuItem *m, QPainter *p, const QWidget *widget)
@@ -241,13 +248,13 @@ QSize Menueintragsgroesse(const QStyleOptionMenuItem *m, const QSize &text, cons
         const QStyle *stil = widget->style();
         const int menuRand = 2 * (stil->pixelMetric(QStyle::PM_MenuPanelWidth, m, widget) +
                                   stil->pixelMetric(QStyle::PM_MenuHMargin, m, widget));
-        const int erlaubt = widget->screen()->availableGeometry().width() - menuRand - Kurztastenbreite(widget) -
-                            rahmen - 2 * sp.Rand;
+        const int erlaubt =
+            widget->screen()->availableGeometry().width() - menuRand - Kurztastenbreite(widget) - rahmen - 2 * sp.Rand;
         if (textBreite > erlaubt && erlaubt > 0) {
             textBreite = erlaubt;
             hoehe = m->fontMetrics
-                        .boundingRect(QRect(0, 0, erlaubt, 100000), Qt::AlignLeft | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                                      teile.first())
+                        .boundingRect(QRect(0, 0, erlaubt, 100000),
+                                      Qt::AlignLeft | Qt::TextWordWrap | Qt::TextShowMnemonic, teile.first())
                         .height();
         }
     }
@@ -338,14 +345,14 @@ void TKwStil::drawPrimitive(PrimitiveElement element, const QStyleOption *option
         painter->fillRect(option->rect, Farbe(option, QPalette::Window));
         return;
     case PE_FrameMenu:
-        Rahmen(painter, option->rect, QPen(Farbe(option, QPalette::WindowText),
-                                           proxy()->pixelMetric(PM_MenuPanelWidth, option, widget)));
+        Rahmen(painter, option->rect,
+               QPen(Farbe(option, QPalette::WindowText), proxy()->pixelMetric(PM_MenuPanelWidth, option, widget)));
         return;
     case PE_FrameFocusRect: {
         // Dotted in the colour of the text it surrounds (inverted on a selected row).
         const auto *f = qstyleoption_cast<const QStyleOptionFocusRect *>(option);
-        const bool invertiert = (option->state & State_Selected) ||
-                                (f && f->backgroundColor == option->palette.color(QPalette::Highlight));
+        const bool invertiert =
+            (option->state & State_Selected) || (f && f->backgroundColor == option->palette.color(QPalette::Highlight));
         QPen pen(Farbe(option, invertiert ? QPalette::HighlightedText : QPalette::WindowText), 1, Qt::DotLine);
         Rahmen(painter, option->rect, pen);
         return;

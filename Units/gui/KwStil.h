@@ -10,7 +10,7 @@
 
 class TKwStil : public QProxyStyle
 {
-  public:
+public:
     TKwStil();
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override;

@@ -50,7 +50,8 @@ public:
     }
 
     // Used by the key objects.
-    template <typename F> auto WithKey(const QString &path, F f) -> decltype(f(std::declval<TRegKeyData *>()))
+    template <typename F>
+    auto WithKey(const QString &path, F f) -> decltype(f(std::declval<TRegKeyData *>()))
     {
         QMutexLocker lock(&FMutex);
         const auto it = FKeys.find(path);
@@ -71,8 +72,7 @@ private:
 class TFakeRegistryKey : public IRegistryKey
 {
 public:
-    TFakeRegistryKey(TFakeRegistry &reg, const QString &norm, const QString &path)
-        : FReg(reg), FNorm(norm), FPath(path)
+    TFakeRegistryKey(TFakeRegistry &reg, const QString &norm, const QString &path) : FReg(reg), FNorm(norm), FPath(path)
     {
     }
     QString Path() const override { return FPath; }

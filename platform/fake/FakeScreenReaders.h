@@ -79,9 +79,9 @@ private:
 class TFakeLibraryLoader : public ILibraryLoader
 {
 public:
-    QStringList Available;            // names of loadable libraries
-    QMap<QString, int> Results;       // export name -> returned status; absent = not exported
-    QStringList Log;                  // "<export> <text>"
+    QStringList Available;      // names of loadable libraries
+    QMap<QString, int> Results; // export name -> returned status; absent = not exported
+    QStringList Log;            // "<export> <text>"
     QStringList Loaded;
 
     std::unique_ptr<ILoadedLibrary> Load(const QString &name) override

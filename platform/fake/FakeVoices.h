@@ -78,7 +78,10 @@ inline std::vector<TVoiceToken> Tokens(TFakeVoiceState &s)
     return out;
 }
 
-inline int IndexOf(const TVoiceToken &t) { return static_cast<const TFakeVoiceToken &>(*t).Index; }
+inline int IndexOf(const TVoiceToken &t)
+{
+    return static_cast<const TFakeVoiceToken &>(*t).Index;
+}
 
 inline const TFakeVoiceState::TVoice &At(TFakeVoiceState &s, const TVoiceToken &t)
 {

@@ -10,7 +10,7 @@
 namespace kwaudio {
 
 namespace {
-constexpr int ChunkFrames = MixRate / 200; // 5 ms per write
+constexpr int ChunkFrames = MixRate / 200;              // 5 ms per write
 constexpr std::uint32_t TargetBytes = MixRate / 50 * 2; // 20 ms of buffer
 constexpr auto RetryAfter = std::chrono::seconds(3);
 } // namespace
@@ -36,8 +36,8 @@ bool TAudioMixer::Connect()
     attr.minreq = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(-1);
     int error = 0;
-    pa_simple *s = pa_simple_new(nullptr, "Tastwerk", PA_STREAM_PLAYBACK, nullptr, "Klänge",
-                                 &format, nullptr, &attr, &error);
+    pa_simple *s =
+        pa_simple_new(nullptr, "Tastwerk", PA_STREAM_PLAYBACK, nullptr, "Klänge", &format, nullptr, &attr, &error);
     if (s) {
         // The first samples of a new stream are heard only after about a second on some
         // servers; let them be silence.

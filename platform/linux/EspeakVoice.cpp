@@ -32,7 +32,7 @@ struct TEngine
     TWaitEventPtr Complete;   // of the voice object that spoke last
     std::unique_ptr<TResampler> Resampler;
     std::vector<TVoiceToken> Voices;
-    std::condition_variable Initialised; // SampleRate: 0 while initialising, -1 failed
+    std::condition_variable Initialised;        // SampleRate: 0 while initialising, -1 failed
     std::vector<std::function<void()>> Waiting; // told once initialising is over; thread-safe
 };
 
@@ -275,8 +275,7 @@ int TEspeakVoice::Speak(const QString &text, std::uint32_t flags)
     }
     const QByteArray utf8 = text.toUtf8();
     const espeak_ERROR rc = espeak_Synth(utf8.constData(), std::size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                                         espeakCHARS_UTF8, &id,
-                                         reinterpret_cast<void *>(std::intptr_t(generation)));
+                                         espeakCHARS_UTF8, &id, reinterpret_cast<void *>(std::intptr_t(generation)));
     if (rc != EE_OK) {
         std::lock_guard g(e.Lock);
         if (--e.Pending == 0 && e.Stream)

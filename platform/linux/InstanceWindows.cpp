@@ -18,15 +18,18 @@ namespace {
 // second); where it cannot be read, the process id written in the file decides.
 bool FileLocked(int fd, qint64 pid)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0)
         return false;
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly))
         return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
     const QByteArray id = QStringLiteral(":%1 ").arg(qulonglong(st.st_ino)).toLatin1();
-    const QByteArray dev = QStringLiteral("%1:%2").arg(major(st.st_dev), 2, 16, QChar(u'0'))
-                               .arg(minor(st.st_dev), 2, 16, QChar(u'0')).toLatin1();
+    const QByteArray dev = QStringLiteral("%1:%2")
+                               .arg(major(st.st_dev), 2, 16, QChar(u'0'))
+                               .arg(minor(st.st_dev), 2, 16, QChar(u'0'))
+                               .toLatin1();
     for (const QByteArray &line : locks.readAll().split('\n')) {
         if (line.contains("FLOCK") && line.contains(dev + id))
             return true;
@@ -70,8 +73,8 @@ TInstanceWindows::TInstanceWindows(const QString &dir) : FDir(dir) {}
 QList<TWindowInfo> TInstanceWindows::TopLevelWindows()
 {
     QList<TWindowInfo> list;
-    const QStringList files = QDir(FDir).entryList({u'*' + TLinuxSingleInstance::FileSuffix()},
-                                                   QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList files =
+        QDir(FDir).entryList({u'*' + TLinuxSingleInstance::FileSuffix()}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &f : files) {
         TWindowInfo info;
         if (ReadInstanceFile(FDir + u'/' + f, info) && !info.Title.isEmpty())

@@ -14,13 +14,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-QString CanonicalPath(const QStringList &parts) { return parts.join(u'\\'); }
+QString CanonicalPath(const QStringList &parts)
+{
+    return parts.join(u'\\');
+}
 
 using TChange = std::function<bool(TRegKeyData &)>;
 
@@ -154,8 +157,7 @@ TLinuxRegistry::TLinuxRegistry(const QString &rootDir) : FRoot(rootDir) {}
 
 QString TLinuxRegistry::DefaultRoot()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Tastwerk");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tastwerk");
 }
 
 QString TLinuxRegistry::FileOf(const QString &path) const
@@ -166,7 +168,10 @@ QString TLinuxRegistry::FileOf(const QString &path) const
     return FRoot + u'/' + parts.join(u'/') + QStringLiteral(".reg");
 }
 
-QString TLinuxRegistry::LockFile() const { return FRoot + QStringLiteral("/.lock"); }
+QString TLinuxRegistry::LockFile() const
+{
+    return FRoot + QStringLiteral("/.lock");
+}
 
 int TLinuxRegistry::ParseCount() const
 {
@@ -182,7 +187,8 @@ TLinuxRegistry::TLoad TLinuxRegistry::ReadFile(const QString &file, TRegKeyData 
                        qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
     };
     const QByteArray name = QFile::encodeName(file);
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(name.constData(), &st) != 0)
         return errno == ENOENT ? lMissing : lFailed;
     if (!S_ISREG(st.st_mode))
@@ -313,7 +319,8 @@ bool TLinuxRegistry::KeyExists(const QString &path) const
         return false;
     // Whatever stands in the key file's place makes the key exist (a FIFO reads as a key
     // without values). A key that only holds subkeys has a folder but no file of its own.
-    struct stat st {};
+    struct stat st
+    {};
     return ::lstat(QFile::encodeName(file).constData(), &st) == 0 || QFileInfo(file.chopped(4)).isDir();
 }
 
@@ -333,6 +340,12 @@ bool TLinuxRegistry::DeleteFile(const QString &path, bool onlyIfEmpty)
     return QFile::remove(file);
 }
 
-bool TLinuxRegistry::DeleteKey(const QString &path) { return DeleteFile(path, false); }
+bool TLinuxRegistry::DeleteKey(const QString &path)
+{
+    return DeleteFile(path, false);
+}
 
-bool TLinuxRegistry::DeleteKeyIfEmpty(const QString &path) { return DeleteFile(path, true); }
+bool TLinuxRegistry::DeleteKeyIfEmpty(const QString &path)
+{
+    return DeleteFile(path, true);
+}

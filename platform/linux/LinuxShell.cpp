@@ -25,7 +25,10 @@ bool IsAddress(const QString &file)
     return scheme.match(file).hasMatch();
 }
 
-bool Open(const QString &target) { return QProcess::startDetached(QStringLiteral("xdg-open"), {target}); }
+bool Open(const QString &target)
+{
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {target});
+}
 
 } // namespace
 
@@ -48,7 +51,10 @@ QString TLinuxShell::SpecialFolderPath(int csidl) const
     return QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : QString();
 }
 
-QString TLinuxShell::TempDirectory() const { return QDir::tempPath(); }
+QString TLinuxShell::TempDirectory() const
+{
+    return QDir::tempPath();
+}
 
 QString TLinuxShell::LoginName() const
 {

@@ -53,7 +53,8 @@ bool PrivaterOrdner(const QString &dir)
     const QByteArray name = QFile::encodeName(dir);
     QDir().mkpath(QFileInfo(dir).absolutePath());
     ::mkdir(name.constData(), 0700);
-    struct stat st {};
+    struct stat st
+    {};
     if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return false;
     return (st.st_mode & 077) == 0 || ::chmod(name.constData(), 0700) == 0;
@@ -63,7 +64,10 @@ bool PrivaterOrdner(const QString &dir)
 
 TLinuxSingleInstance::TLinuxSingleInstance(const QString &dir) : FDir(dir) {}
 
-TLinuxSingleInstance::~TLinuxSingleInstance() { Release(); }
+TLinuxSingleInstance::~TLinuxSingleInstance()
+{
+    Release();
+}
 
 QString TLinuxSingleInstance::DefaultDir()
 {
@@ -75,11 +79,13 @@ QString TLinuxSingleInstance::DefaultDir()
 
 QString TLinuxSingleInstance::PrivateDir()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-           QStringLiteral("/Tastwerk/instanz");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Tastwerk/instanz");
 }
 
-QString TLinuxSingleInstance::FileSuffix() { return QStringLiteral(".%1.instance").arg(::getuid()); }
+QString TLinuxSingleInstance::FileSuffix()
+{
+    return QStringLiteral(".%1.instance").arg(::getuid());
+}
 
 bool TLinuxSingleInstance::Claim(const QString &name)
 {
@@ -97,11 +103,12 @@ bool TLinuxSingleInstance::Claim(const QString &name)
         return false;
     }
     // In a shared folder the file must really be ours.
-    struct stat st {};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0 || st.st_uid != ::getuid() || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        FError = QStringLiteral("Die Datei „%1“ gehört einem anderen Benutzer oder ist keine gewöhnliche Datei.")
-                     .arg(file);
+        FError =
+            QStringLiteral("Die Datei „%1“ gehört einem anderen Benutzer oder ist keine gewöhnliche Datei.").arg(file);
         return false;
     }
     int rc;

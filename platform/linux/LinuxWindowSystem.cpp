@@ -35,7 +35,10 @@ void TLinuxWindowSystem::Restore(TWindowHandle h)
         FX11->Restore(h);
 }
 
-TWindowHandle TLinuxWindowSystem::ForegroundWindow() { return FX11 ? FX11->ForegroundWindow() : 0; }
+TWindowHandle TLinuxWindowSystem::ForegroundWindow()
+{
+    return FX11 ? FX11->ForegroundWindow() : 0;
+}
 
 void TLinuxWindowSystem::RaiseAndActivate(TWindowHandle h)
 {

@@ -39,8 +39,8 @@ struct TMpg
     bool Open(const QString &fileName, long &rate, int &channels)
     {
         int enc = 0;
-        return H && mpg123_open(H, QFile::encodeName(fileName).constData()) == MPG123_OK
-               && mpg123_getformat(H, &rate, &channels, &enc) == MPG123_OK && channels > 0;
+        return H && mpg123_open(H, QFile::encodeName(fileName).constData()) == MPG123_OK &&
+               mpg123_getformat(H, &rate, &channels, &enc) == MPG123_OK && channels > 0;
     }
 };
 

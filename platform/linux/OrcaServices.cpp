@@ -69,8 +69,8 @@ bool TLinuxScreenReaderProbe::OrcaProcessRuns()
         if (!pid.front().isDigit())
             continue;
         QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "orca"
-            && QFileInfo(proc.filePath(pid)).ownerId() == me && InOurSession(proc.filePath(pid)))
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "orca" &&
+            QFileInfo(proc.filePath(pid)).ownerId() == me && InOurSession(proc.filePath(pid)))
             return true;
     }
     return false;

@@ -10,8 +10,14 @@ namespace kwaudio {
 
 namespace {
 
-std::uint32_t U32(const char *p) { return qFromLittleEndian<quint32>(p); }
-std::uint16_t U16(const char *p) { return qFromLittleEndian<quint16>(p); }
+std::uint32_t U32(const char *p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+std::uint16_t U16(const char *p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
 
 std::int16_t SampleAt(const char *p, int bits, bool isFloat)
 {
@@ -20,10 +26,14 @@ std::int16_t SampleAt(const char *p, int bits, bool isFloat)
         return std::int16_t(std::clamp(f, -1.0f, 1.0f) * 32767.0f);
     }
     switch (bits) {
-    case 8: return std::int16_t((int(std::uint8_t(*p)) - 128) << 8);
-    case 16: return std::int16_t(U16(p));
-    case 24: return std::int16_t((std::uint8_t(p[1])) | (std::uint8_t(p[2]) << 8));
-    default: return std::int16_t(U32(p) >> 16);
+    case 8:
+        return std::int16_t((int(std::uint8_t(*p)) - 128) << 8);
+    case 16:
+        return std::int16_t(U16(p));
+    case 24:
+        return std::int16_t((std::uint8_t(p[1])) | (std::uint8_t(p[2]) << 8));
+    default:
+        return std::int16_t(U32(p) >> 16);
     }
 }
 
@@ -94,8 +104,8 @@ std::optional<TPcm> DecodeWav(const QByteArray &image)
         pos += 8 + qsizetype(size) + (size & 1);
     }
     const bool isFloat = format == 3 && bits == 32;
-    if ((format != 1 && !isFloat) || channels < 1 || channels > 8 || rate < 1000 || rate > 384000
-        || (bits != 8 && bits != 16 && bits != 24 && bits != 32))
+    if ((format != 1 && !isFloat) || channels < 1 || channels > 8 || rate < 1000 || rate > 384000 ||
+        (bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return std::nullopt;
     TPcm out;
     if (!data)
@@ -126,8 +136,8 @@ TPcm Tone(int hz, int ms, double amplitude)
             env = double(i) / fade;
         else if (fade > 0 && i > count - fade)
             env = double(count - i) / fade;
-        out[std::size_t(i)] = std::int16_t(amplitude * env * 32767.0
-                                           * std::sin(2.0 * std::numbers::pi * hz * i / MixRate));
+        out[std::size_t(i)] =
+            std::int16_t(amplitude * env * 32767.0 * std::sin(2.0 * std::numbers::pi * hz * i / MixRate));
     }
     return out;
 }

@@ -7,8 +7,8 @@
 #include <libspeechd.h>
 
 #include <chrono>
-#include <csignal>
 #include <condition_variable>
+#include <csignal>
 #include <map>
 #include <mutex>
 #include <set>
@@ -78,8 +78,8 @@ bool SpeechdSocketThere()
     free(error);
     if (!address)
         return false;
-    const bool there = address->method != SPD_METHOD_UNIX_SOCKET
-                       || (address->unix_socket_name && QFileInfo::exists(QString::fromUtf8(address->unix_socket_name)));
+    const bool there = address->method != SPD_METHOD_UNIX_SOCKET ||
+                       (address->unix_socket_name && QFileInfo::exists(QString::fromUtf8(address->unix_socket_name)));
     SPDConnectionAddress__free(address);
     return there;
 }
@@ -98,9 +98,9 @@ struct TSpdLink : std::enable_shared_from_this<TSpdLink>
     std::mutex Lock;
     TSpeechdVoice *Voice = nullptr; // cleared when the voice object goes
     QObject *Target = nullptr;
-    std::map<std::size_t, int> Streams;                 // message id -> our stream number
-    std::vector<std::pair<std::size_t, int>> Early;     // notifications that beat their id
-    std::set<int> Finished;                             // ended streams a synchronous Speak may wait for
+    std::map<std::size_t, int> Streams;             // message id -> our stream number
+    std::vector<std::pair<std::size_t, int>> Early; // notifications that beat their id
+    std::set<int> Finished;                         // ended streams a synchronous Speak may wait for
     std::condition_variable Ended;
 
     SPDConnection *Connection();
@@ -242,7 +242,8 @@ void TSpeechdVoice::PrepareVoiceList()
     {
         std::lock_guard g(list.Lock);
         // A list that came back empty (no service then) is read again after a while.
-        const bool retry = list.Ready && list.Voices.empty() && TClock::now() - list.ListedAt > std::chrono::seconds(10);
+        const bool retry =
+            list.Ready && list.Voices.empty() && TClock::now() - list.ListedAt > std::chrono::seconds(10);
         if (list.Started && !retry)
             return;
         list.Started = true;
@@ -328,9 +329,8 @@ void TSpeechdVoice::WhenVoicesListed(std::function<void()> done)
     };
     TVoiceList &list = VoiceList();
     std::unique_lock g(list.Lock);
-    const auto guardLeft =
-        std::chrono::duration_cast<std::chrono::milliseconds>(list.StartedAt + std::chrono::milliseconds(ListingGuardMs)
-                                                              - TClock::now());
+    const auto guardLeft = std::chrono::duration_cast<std::chrono::milliseconds>(
+        list.StartedAt + std::chrono::milliseconds(ListingGuardMs) - TClock::now());
     if (list.Ready || guardLeft.count() <= 0) {
         g.unlock();
         fire();

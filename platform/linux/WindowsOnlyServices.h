@@ -19,10 +19,7 @@ public:
 class TLinuxWindowSearch : public IWindowSearch
 {
 public:
-    bool TopLevelWindowExists(const QString &, const std::optional<QString> &) const override
-    {
-        return false;
-    }
+    bool TopLevelWindowExists(const QString &, const std::optional<QString> &) const override { return false; }
 };
 
 // Shared libraries through the system's normal search (a Windows DLL name never loads here).

@@ -26,8 +26,9 @@ struct TX11WindowSystem::TPrivate
     bool HasWindowManager()
     {
         xcb_window_t wm = 0;
-        return EwmhS && xcb_ewmh_get_supporting_wm_check_reply(
-                            &Ewmh, xcb_ewmh_get_supporting_wm_check(&Ewmh, Root), &wm, nullptr) &&
+        return EwmhS &&
+               xcb_ewmh_get_supporting_wm_check_reply(&Ewmh, xcb_ewmh_get_supporting_wm_check(&Ewmh, Root), &wm,
+                                                      nullptr) &&
                wm != 0;
     }
 
@@ -57,10 +58,9 @@ struct TX11WindowSystem::TPrivate
         QList<xcb_window_t> list;
         if (EwmhS) {
             xcb_ewmh_get_windows_reply_t clients{};
-            if (xcb_ewmh_get_client_list_stacking_reply(
-                    &Ewmh, xcb_ewmh_get_client_list_stacking(&Ewmh, Screen), &clients, nullptr) ||
-                xcb_ewmh_get_client_list_reply(&Ewmh, xcb_ewmh_get_client_list(&Ewmh, Screen), &clients,
-                                               nullptr)) {
+            if (xcb_ewmh_get_client_list_stacking_reply(&Ewmh, xcb_ewmh_get_client_list_stacking(&Ewmh, Screen),
+                                                        &clients, nullptr) ||
+                xcb_ewmh_get_client_list_reply(&Ewmh, xcb_ewmh_get_client_list(&Ewmh, Screen), &clients, nullptr)) {
                 for (uint32_t i = 0; i < clients.windows_len; ++i)
                     list.prepend(clients.windows[i]); // topmost first
                 xcb_ewmh_get_windows_reply_wipe(&clients);
@@ -96,8 +96,7 @@ std::unique_ptr<TX11WindowSystem> TX11WindowSystem::Connect(const QByteArray &di
     d->Root = it.data->root;
     xcb_intern_atom_cookie_t *cookies = xcb_ewmh_init_atoms(d->Conn, &d->Ewmh);
     d->EwmhS = cookies && xcb_ewmh_init_atoms_replies(&d->Ewmh, cookies, nullptr);
-    xcb_intern_atom_reply_t *a =
-        xcb_intern_atom_reply(d->Conn, xcb_intern_atom(d->Conn, 0, 8, "WM_STATE"), nullptr);
+    xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(d->Conn, xcb_intern_atom(d->Conn, 0, 8, "WM_STATE"), nullptr);
     if (a) {
         d->WmState = a->atom;
         free(a);
@@ -142,12 +141,12 @@ bool TX11WindowSystem::IsMinimized(TWindowHandle h)
         }
     }
     // ICCCM WM_STATE: 3 = IconicState.
-    xcb_get_property_reply_t *r = xcb_get_property_reply(
-        d->Conn, xcb_get_property(d->Conn, 0, w, d->WmState, d->WmState, 0, 2), nullptr);
+    xcb_get_property_reply_t *r =
+        xcb_get_property_reply(d->Conn, xcb_get_property(d->Conn, 0, w, d->WmState, d->WmState, 0, 2), nullptr);
     bool iconic = false;
     if (r) {
-        iconic = xcb_get_property_value_length(r) >= 4 &&
-                 *static_cast<const uint32_t *>(xcb_get_property_value(r)) == 3;
+        iconic =
+            xcb_get_property_value_length(r) >= 4 && *static_cast<const uint32_t *>(xcb_get_property_value(r)) == 3;
         free(r);
     }
     return iconic;
@@ -164,8 +163,8 @@ TWindowHandle TX11WindowSystem::ForegroundWindow()
 {
     if (d->HasWindowManager()) {
         xcb_window_t active = 0;
-        if (xcb_ewmh_get_active_window_reply(&d->Ewmh, xcb_ewmh_get_active_window(&d->Ewmh, d->Screen),
-                                             &active, nullptr))
+        if (xcb_ewmh_get_active_window_reply(&d->Ewmh, xcb_ewmh_get_active_window(&d->Ewmh, d->Screen), &active,
+                                             nullptr))
             return active;
     }
     xcb_get_input_focus_reply_t *f = xcb_get_input_focus_reply(d->Conn, xcb_get_input_focus(d->Conn), nullptr);

@@ -1,9 +1,9 @@
-#include "Utf8Umwandler.h"
 #include "Zeilenkonverter.h"
+#include "Utf8Umwandler.h"
 
+#include "KwTextFile.h"
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include "KwTextFile.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,15 +91,31 @@ QString Crlf(const QStringList &lines)
 
 TEST(Zeilenbreite, Eingaben)
 {
-    const struct {
+    const struct
+    {
         const char16_t *eingabe;
         std::optional<int> breite;
     } faelle[] = {
-        {u"20 Zeichen", 20}, {u"  12", 12}, {u"1000", 100}, {u"12a", std::nullopt},
-        {u"abc", std::nullopt}, {u"-1", std::nullopt}, {u"-5", 5}, {u"0", 5},
-        {u"3", 5}, {u"999", 999}, {u"", std::nullopt}, {u"   ", std::nullopt},
-        {u"$1F", 31}, {u"$", std::nullopt}, {u"+7", 7}, {u"\t12", std::nullopt},
-        {u"12\t", std::nullopt}, {u"60 ", 60}, {u"7 x", 7}, {u"-$1", std::nullopt},
+        {u"20 Zeichen", 20},
+        {u"  12", 12},
+        {u"1000", 100},
+        {u"12a", std::nullopt},
+        {u"abc", std::nullopt},
+        {u"-1", std::nullopt},
+        {u"-5", 5},
+        {u"0", 5},
+        {u"3", 5},
+        {u"999", 999},
+        {u"", std::nullopt},
+        {u"   ", std::nullopt},
+        {u"$1F", 31},
+        {u"$", std::nullopt},
+        {u"+7", 7},
+        {u"\t12", std::nullopt},
+        {u"12\t", std::nullopt},
+        {u"60 ", 60},
+        {u"7 x", 7},
+        {u"-$1", std::nullopt},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(ZeilenbreiteAuswerten(QString::fromUtf16(f.eingabe)), f.breite)
@@ -108,7 +124,8 @@ TEST(Zeilenbreite, Eingaben)
 
 TEST(ZeilenUmwandeln, Umbrueche)
 {
-    const struct {
+    const struct
+    {
         const char16_t *text;
         int breite;
         bool doppeltS;
@@ -248,8 +265,8 @@ QByteArray Stueckweise(const QByteArray &utf8, int breite, bool doppeltS, QRando
 // Bytes cut anywhere, even inside a character or a quotation mark.
 TEST(Utf8Umwandler, GleicheBytesWieUeberQString)
 {
-    const QStringList teile = {"a", "b", " ", "  ", "\t", "\r\n", "\n", "\v", "\f", "\u0001", "ä", "ß",
-                               "\u00A0", "„", "“", "”", "…", "€", "Wort", "lang-wort"};
+    const QStringList teile = {"a", "b", " ",      "  ", "\t", "\r\n", "\n", "\v", "\f",   "\u0001",
+                               "ä", "ß", "\u00A0", "„",  "“",  "”",    "…",  "€",  "Wort", "lang-wort"};
     QRandomGenerator rng(815);
     for (int n = 0; n < 4000; ++n) {
         // Narrow and wide pieces, the wide ones with long runs of plain words.
@@ -257,8 +274,9 @@ TEST(Utf8Umwandler, GleicheBytesWieUeberQString)
         QString text;
         const int laenge = rng.bounded(breitS ? 200 : 40);
         for (int i = 0; i < laenge; ++i)
-            text += breitS && rng.bounded(4) ? (rng.bounded(2) ? QStringLiteral("Wortreihe ") : QStringLiteral("Grüße "))
-                                             : teile[rng.bounded(int(teile.size()))];
+            text += breitS && rng.bounded(4)
+                        ? (rng.bounded(2) ? QStringLiteral("Wortreihe ") : QStringLiteral("Grüße "))
+                        : teile[rng.bounded(int(teile.size()))];
         const QByteArray utf8 = text.toUtf8();
         const int breite = breitS ? 16 + rng.bounded(60) : 5 + rng.bounded(10);
         const bool doppeltS = rng.bounded(2);
@@ -277,7 +295,8 @@ TEST(Utf8Umwandler, GleicheBytesWieUeberQString)
 // What the strict check of the file type detection refuses, and characters outside the BMP.
 TEST(Utf8Umwandler, GibtAufWoDieDateiAndersGelesenWird)
 {
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         TUtf8Umwandler::TAbbruch abbruch;
     } faelle[] = {

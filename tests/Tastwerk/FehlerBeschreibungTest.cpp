@@ -43,8 +43,7 @@ const Fall kFaelle[] = {
     {"Der Hu", "Der Hund bellt", true, "Das Wort Hund ist nicht fertig."},
     {"", "Der Hund", true, "Du hast nichts getippt."},
     {"Der Hund bellt", "Der Hund bellt.", true, "Am Ende fehlt ein Punkt."},
-    {"Der Hund bellt laut", "Der Hund bellt", true,
-     "Nach dem Ende der Zeile hast du noch etwas getippt."},
+    {"Der Hund bellt laut", "Der Hund bellt", true, "Nach dem Ende der Zeile hast du noch etwas getippt."},
 };
 
 TEST(FehlerBeschreibung, SaysTheFirstMistakeInOneSentence)
@@ -52,8 +51,7 @@ TEST(FehlerBeschreibung, SaysTheFirstMistakeInOneSentence)
     const auto tabelle = GelieferteTabelle();
     for (const Fall &f : kFaelle) {
         SCOPED_TRACE(std::string(f.getippt) + " / " + f.soll);
-        EXPECT_EQ(FehlerBeschreiben(QString::fromUtf8(f.getippt), QString::fromUtf8(f.soll),
-                                    f.grossKlein, *tabelle)
+        EXPECT_EQ(FehlerBeschreiben(QString::fromUtf8(f.getippt), QString::fromUtf8(f.soll), f.grossKlein, *tabelle)
                       .toStdString(),
                   f.satz);
     }
@@ -62,8 +60,7 @@ TEST(FehlerBeschreibung, SaysTheFirstMistakeInOneSentence)
 TEST(FehlerBeschreibung, OnlyTheFirstMistakeCounts)
 {
     const auto tabelle = GelieferteTabelle();
-    EXPECT_EQ(FehlerBeschreiben("Der Hunt belt", "Der Hund bellt", true, *tabelle),
-              "Statt d hast du t getippt.");
+    EXPECT_EQ(FehlerBeschreiben("Der Hunt belt", "Der Hund bellt", true, *tabelle), "Statt d hast du t getippt.");
 }
 
 TEST(FehlerBeschreibung, WithoutTableCharactersAreSaidThemselves)

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-inline void PrintTo(TModus m, std::ostream *os) { *os << QString::fromUtf16(ModusNamen[m]).toStdString(); }
+inline void PrintTo(TModus m, std::ostream *os)
+{
+    *os << QString::fromUtf16(ModusNamen[m]).toStdString();
+}
 
 class LaufFixture : public ::testing::Test, protected TFakeLauf
 {
@@ -31,7 +34,8 @@ protected:
 
     // Writes an area with the given files (name -> content), loads it and makes
     // the area and its first file current.
-    void Bereich(const QList<std::pair<QString, QByteArray>> &dateien, const QString &titel = QStringLiteral("Grundkurs"))
+    void Bereich(const QList<std::pair<QString, QByteArray>> &dateien,
+                 const QString &titel = QStringLiteral("Grundkurs"))
     {
         tw::test::writeFile(Dir, QStringLiteral("Trainingstexte/bereich.kat"), ("0 " + titel + "\n1 Basis\n").toUtf8());
         for (const auto &[name, inhalt] : dateien)
@@ -62,7 +66,9 @@ protected:
     {
         for (QChar c : text) {
             if (tag == TagEingabe) {
-                int key = c == u'\r' ? int(Qt::Key_Return) : c == u'\b' ? int(Qt::Key_Backspace) : int(c.toUpper().unicode());
+                int key = c == u'\r'   ? int(Qt::Key_Return)
+                          : c == u'\b' ? int(Qt::Key_Backspace)
+                                       : int(c.toUpper().unicode());
                 Lauf->Memo2KeyDown(key);
             }
             Lauf->MemosKeyPress(tag, c);
@@ -71,9 +77,6 @@ protected:
         }
     }
 
-    QString Protokolldatei() const
-    {
-        return Dir.filePath(QStringLiteral("Protokolle/lena_Grundkurs_Lektion 1.pro"));
-    }
+    QString Protokolldatei() const { return Dir.filePath(QStringLiteral("Protokolle/lena_Grundkurs_Lektion 1.pro")); }
     QString AktuellerDateiname() const { return Daten.Get(Daten.AktivNr()).Filename; }
 };

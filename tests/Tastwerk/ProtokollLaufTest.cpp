@@ -19,8 +19,8 @@ protected:
     QByteArray Kopf() const
     {
         return "Tastwerk-Protokoll vom 05.01.2026:\rBenutzername: lena\rTrainingsbereich: Grundkurs\r"
-               "Trainingstitel: Lektion 1\rOriginalanschl\xE4ge: "
-               + TProtokoll::ZiffernGruppieren(Daten.Get(0).OriginalCount).toLatin1() + "\r\nStartzeit: 09:00:00\r\n\r\n";
+               "Trainingstitel: Lektion 1\rOriginalanschl\xE4ge: " +
+               TProtokoll::ZiffernGruppieren(Daten.Get(0).OriginalCount).toLatin1() + "\r\nStartzeit: 09:00:00\r\n\r\n";
     }
     // Every .pro file below the temporary folder.
     QStringList ProDateien() const
@@ -80,7 +80,8 @@ TEST_F(ProtokollLauf, SwitchingTheLogOnDuringARunStartsANewHeader)
     EXPECT_FALSE(QFile::exists(Protokolldatei()));
     EXPECT_TRUE(Lauf->ProtokollLesenMoeglich());
     Lauf->MenuAktWeiterZurueckClick(2);
-    EXPECT_EQ(tw::test::readFile(Protokolldatei()), Kopf() + "Zeile: 2/2 (Zur\xFC" "ckgesprungen)\rText: zwei");
+    EXPECT_EQ(tw::test::readFile(Protokolldatei()), Kopf() + "Zeile: 2/2 (Zur\xFC"
+                                                             "ckgesprungen)\rText: zwei");
 }
 
 TEST_F(ProtokollLauf, SwitchedOffTheLogIsEmptiedAndNotOffered)
@@ -105,14 +106,16 @@ TEST_F(ProtokollLauf, UnusableNamesWriteNoFileButKeepTheEntries)
         QString Login, Bereich, Titel;
     } faelle[] = {
         {"tab in the file title", QStringLiteral("lena"), QStringLiteral("Grundkurs"), QStringLiteral("Teil\t1")},
-        {"leading dot hides the file", QStringLiteral(".lena"), QStringLiteral("Grundkurs"), QStringLiteral("Lektion 1")},
+        {"leading dot hides the file", QStringLiteral(".lena"), QStringLiteral("Grundkurs"),
+         QStringLiteral("Lektion 1")},
         {"path in the logon name", QStringLiteral("../../x"), QStringLiteral("Grundkurs"), QStringLiteral("Lektion 1")},
         {"separator in the area title", QStringLiteral("lena"), QStringLiteral("a/b"), QStringLiteral("Lektion 1")},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.Fall);
         Shell.Login = f.Login;
-        Bereich({{QStringLiteral("l.txt"), Datei(f.Titel, {QStringLiteral("eins"), QStringLiteral("zwei")})}}, f.Bereich);
+        Bereich({{QStringLiteral("l.txt"), Datei(f.Titel, {QStringLiteral("eins"), QStringLiteral("zwei")})}},
+                f.Bereich);
         EXPECT_TRUE(Lauf->ProtokollFilename().isEmpty());
         Starten();
         Tippe(QStringLiteral("eins\r"));

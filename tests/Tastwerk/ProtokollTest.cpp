@@ -12,8 +12,9 @@ namespace {
 
 TEST(Protokoll, GroupsDigitsWithPoints)
 {
-    const std::pair<qint64, const char *> faelle[] = {
-        {0, "0"}, {999, "999"}, {1000, "1.000"}, {12345, "12.345"}, {1234567, "1.234.567"}, {-1234, "-1.234"}, {-12, "-12"}};
+    const std::pair<qint64, const char *> faelle[] = {{0, "0"},          {999, "999"},           {1000, "1.000"},
+                                                      {12345, "12.345"}, {1234567, "1.234.567"}, {-1234, "-1.234"},
+                                                      {-12, "-12"}};
     for (const auto &[zahl, text] : faelle)
         EXPECT_EQ(TProtokoll::ZiffernGruppieren(zahl), QString::fromLatin1(text)) << zahl;
 }
@@ -60,15 +61,25 @@ TEST(Protokoll, FileNameKeepsTitlesAndRefusesWhatLeavesTheFolderOrHides)
     // Refused on every system: separators, folder references, control characters (C0, DEL, C1).
     const char16_t *ungueltig[] = {u"a/b", u"a\\b", u"..", u".", u"a\tb", u"a\rb", u"a\x7f", u"a\x0085", u"\0"};
     // Titles as teachers write them; Windows alone refuses them in a file name.
-    const char16_t *nurWindows[] = {u"1.1 Grundstellung: f und j", u"a<b", u"a>b", u"\"a\"", u"a|b",
-                                    u"Wer? Wie? Was?", u"a*", u"Und dann...", u"x..y"};
+    const char16_t *nurWindows[] = {u"1.1 Grundstellung: f und j",
+                                    u"a<b",
+                                    u"a>b",
+                                    u"\"a\"",
+                                    u"a|b",
+                                    u"Wer? Wie? Was?",
+                                    u"a*",
+                                    u"Und dann...",
+                                    u"x..y"};
     const auto pruefe = [](const QString &t, bool gueltig) {
         EXPECT_EQ(TProtokoll::NamensteilGueltig(t), gueltig) << t.toStdString();
-        EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), t, QStringLiteral("B"), QStringLiteral("T")).isEmpty(), !gueltig)
+        EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), t, QStringLiteral("B"), QStringLiteral("T")).isEmpty(),
+                  !gueltig)
             << t.toStdString();
-        EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral("u"), t, QStringLiteral("T")).isEmpty(), !gueltig)
+        EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral("u"), t, QStringLiteral("T")).isEmpty(),
+                  !gueltig)
             << t.toStdString();
-        EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral("u"), QStringLiteral("B"), t).isEmpty(), !gueltig)
+        EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral("u"), QStringLiteral("B"), t).isEmpty(),
+                  !gueltig)
             << t.toStdString();
     };
     for (const char16_t *teil : ungueltig)
@@ -85,8 +96,9 @@ TEST(Protokoll, FileNameKeepsTitlesAndRefusesWhatLeavesTheFolderOrHides)
               windowsS ? QString() : QStringLiteral("/p/u_B_1.1 Grundstellung: f und j.pro"));
 
     // A leading dot would hide the file; further in, a dot hides nothing.
-    EXPECT_TRUE(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral(".lena"), QStringLiteral("B"),
-                                      QStringLiteral("T")).isEmpty());
+    EXPECT_TRUE(
+        TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral(".lena"), QStringLiteral("B"), QStringLiteral("T"))
+            .isEmpty());
     EXPECT_EQ(TProtokoll::Dateiname(QStringLiteral("/p"), QStringLiteral("lena"), QStringLiteral(".B"),
                                     QStringLiteral(".NET")),
               QStringLiteral("/p/lena_.B_.NET.pro"));
@@ -128,21 +140,20 @@ TEST_F(ProtokollDatei, WritesAnsiWithCrInsideAndCrLfBetweenEntries)
     A.Zeile = 0;
     Clock.Advance(3600 * 1000);
     Protokoll.Schreiben(ptFertig, A);
-    const QByteArray erwartet =
-        "Tastwerk-Protokoll vom 01.03.2026:\rBenutzername: lena\rTrainingsbereich: Grundkurs\r"
-        "Trainingstitel: \xDC"
-        "bung\rOriginalanschl\xE4ge: 1.234\r\n"
-        "Startzeit: 09:05:07\r\n"
-        "\r\n"
-        "Zeile: 1/2 (Falsch)\rText: Der Hund bellt\r\n"
-        "Getippt: Der Hunt bellt\r\n"
-        "Zeile: 1/2 (Richtig)\rText: Der Hund bellt\r\n"
-        "Zeile: 2/2 (\xDC"
-        "bersprungen)\rText: Der Hund bellt\r\n"
-        "\r\n"
-        "Endzeit: 10:06:08\r\n"
-        "Trainingsdauer: 01:01:01\r\n"
-        "Das Training ist abgeschlossen.\rTrainierte Zeilen: 2\rFehleingaben: 1";
+    const QByteArray erwartet = "Tastwerk-Protokoll vom 01.03.2026:\rBenutzername: lena\rTrainingsbereich: Grundkurs\r"
+                                "Trainingstitel: \xDC"
+                                "bung\rOriginalanschl\xE4ge: 1.234\r\n"
+                                "Startzeit: 09:05:07\r\n"
+                                "\r\n"
+                                "Zeile: 1/2 (Falsch)\rText: Der Hund bellt\r\n"
+                                "Getippt: Der Hunt bellt\r\n"
+                                "Zeile: 1/2 (Richtig)\rText: Der Hund bellt\r\n"
+                                "Zeile: 2/2 (\xDC"
+                                "bersprungen)\rText: Der Hund bellt\r\n"
+                                "\r\n"
+                                "Endzeit: 10:06:08\r\n"
+                                "Trainingsdauer: 01:01:01\r\n"
+                                "Das Training ist abgeschlossen.\rTrainierte Zeilen: 2\rFehleingaben: 1";
     EXPECT_EQ(tw::test::readFile(A.Dateiname), erwartet);
 }
 

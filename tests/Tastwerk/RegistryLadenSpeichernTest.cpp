@@ -1,8 +1,8 @@
 // The settings record against the registry: defaults, odd stored values, the order and
 // limits of a save, and a file written by the trainer before the record existed.
+#include "RegistryLadenSpeichern.h"
 #include "FakeRegistry.h"
 #include "LinuxRegistry.h"
-#include "RegistryLadenSpeichern.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -13,8 +13,14 @@ namespace {
 
 const QString Key = QStringLiteral("Software\\Tastwerk");
 
-TRegValue Dw(const char *name, quint32 v) { return {QString::fromLatin1(name), TRegType::DWord, v, {}}; }
-TRegValue Sz(const char *name, const QString &v) { return {QString::fromLatin1(name), TRegType::String, 0, v}; }
+TRegValue Dw(const char *name, quint32 v)
+{
+    return {QString::fromLatin1(name), TRegType::DWord, v, {}};
+}
+TRegValue Sz(const char *name, const QString &v)
+{
+    return {QString::fromLatin1(name), TRegType::String, 0, v};
+}
 
 TTrainerEinstellungen LoadWith(const QList<TRegValue> &values, TTrainerEinstellungen r = {})
 {
@@ -57,16 +63,24 @@ TEST(RegistryLaden, UnusualValues)
         std::function<void(const TTrainerEinstellungen &)> check;
     };
     const Case cases[] = {
-        {"Sounds 10", {Sz("Sounds", "10")}, [](auto &f) {
+        {"Sounds 10",
+         {Sz("Sounds", "10")},
+         [](auto &f) {
              EXPECT_EQ(f.Einst.SoundsArr, (std::array<bool, 5>{true, false, true, true, true}));
          }},
-        {"Sounds other characters", {Sz("Sounds", "1x0")}, [](auto &f) {
+        {"Sounds other characters",
+         {Sz("Sounds", "1x0")},
+         [](auto &f) {
              EXPECT_EQ(f.Einst.SoundsArr, (std::array<bool, 5>{true, false, false, true, true}));
          }},
-        {"Sounds empty", {Sz("Sounds", "")}, [](auto &f) {
+        {"Sounds empty",
+         {Sz("Sounds", "")},
+         [](auto &f) {
              EXPECT_EQ(f.Einst.SoundsArr, (std::array<bool, 5>{true, true, true, true, true}));
          }},
-        {"Sounds as a number", {Dw("Sounds", 0)}, [](auto &f) {
+        {"Sounds as a number",
+         {Dw("Sounds", 0)},
+         [](auto &f) {
              EXPECT_EQ(f.Einst.SoundsArr, (std::array<bool, 5>{true, true, true, true, true}));
          }},
         {"HintColor 13", {Dw("HintColor", 13)}, [](auto &f) { EXPECT_EQ(f.HintergrundNr, 17); }},
@@ -76,7 +90,9 @@ TEST(RegistryLaden, UnusualValues)
         {"HintColor 0", {Dw("HintColor", 0)}, [](auto &f) { EXPECT_EQ(f.HintergrundNr, 0); }},
         {"HintColor 18", {Dw("HintColor", 18)}, [](auto &f) { EXPECT_EQ(f.HintergrundNr, 18); }},
         {"HintColor as text", {Sz("HintColor", "5")}, [](auto &f) { EXPECT_EQ(f.HintergrundNr, 1); }},
-        {"Height 90 ignored", {Dw("Height", 90), Dw("Width", 100)}, [](auto &f) {
+        {"Height 90 ignored",
+         {Dw("Height", 90), Dw("Width", 100)},
+         [](auto &f) {
              EXPECT_FALSE(f.Height);
              EXPECT_FALSE(f.Width);
          }},
@@ -84,7 +100,9 @@ TEST(RegistryLaden, UnusualValues)
         {"Width above the maximum", {Dw("Width", 5000)}, [](auto &f) { EXPECT_EQ(f.Width, 1600); }},
         {"Width 101", {Dw("Width", 101)}, [](auto &f) { EXPECT_EQ(f.Width, 640); }},
         {"Height negative", {Dw("Height", 0xFFFFF000)}, [](auto &f) { EXPECT_FALSE(f.Height); }},
-        {"Sizes beyond the work area", {Dw("Height", 0x7FFFFFFF), Dw("Width", 0x7FFFFFFF)}, [](auto &f) {
+        {"Sizes beyond the work area",
+         {Dw("Height", 0x7FFFFFFF), Dw("Width", 0x7FFFFFFF)},
+         [](auto &f) {
              EXPECT_EQ(f.Height, 1000);
              EXPECT_EQ(f.Width, 1600); // the maximum comes first
          }},
@@ -92,50 +110,67 @@ TEST(RegistryLaden, UnusualValues)
         {"FontSize 0", {Dw("FontSize", 0)}, [](auto &f) { EXPECT_EQ(f.Font.Size, 5); }},
         {"FontSize negative", {Dw("FontSize", 0x80000000)}, [](auto &f) { EXPECT_EQ(f.Font.Size, 5); }},
         {"FontCharSet beyond a byte", {Dw("FontCharSet", 256)}, [](auto &f) { EXPECT_EQ(f.Font.CharSet, 0); }},
-        {"Voice beyond the dialog", {Dw("VoiceRate", 0x7FFFFFFF), Dw("VoiceVolume", 0)}, [](auto &f) {
+        {"Voice beyond the dialog",
+         {Dw("VoiceRate", 0x7FFFFFFF), Dw("VoiceVolume", 0)},
+         [](auto &f) {
              EXPECT_EQ(f.Einst.VoiceRate, 10);
              EXPECT_EQ(f.Einst.VoiceVolume, 5);
          }},
         {"WindowState 0", {Dw("WindowState", 0)}, [](auto &f) { EXPECT_EQ(f.WindowState, wsNormal); }},
-        {"WindowState 1 means maximized", {Dw("WindowState", 1)}, [](auto &f) { EXPECT_EQ(f.WindowState, wsMaximized); }},
+        {"WindowState 1 means maximized",
+         {Dw("WindowState", 1)},
+         [](auto &f) { EXPECT_EQ(f.WindowState, wsMaximized); }},
         {"WindowState 7", {Dw("WindowState", 7)}, [](auto &f) { EXPECT_EQ(f.WindowState, wsMaximized); }},
         {"Modus 0", {Dw("Modus", 0)}, [](auto &f) { EXPECT_EQ(f.Einst.Modus, mNachtippen); }},
         {"Modus 5", {Dw("Modus", 5)}, [](auto &f) { EXPECT_EQ(f.Einst.Modus, mUeberschreiben); }},
         {"Modus as text", {Sz("Modus", "0")}, [](auto &f) { EXPECT_EQ(f.Einst.Modus, mUeberschreiben); }},
         {"Sapi 1", {Dw("Sapi", 1)}, [](auto &f) { EXPECT_EQ(f.Einst.Sapi, sapiBedarf); }},
         {"Sapi 3", {Dw("Sapi", 3)}, [](auto &f) { EXPECT_EQ(f.Einst.Sapi, sapiAus); }},
-        {"Boolean 7", {Dw("Protokoll", 7), Dw("Korrektur", 0)}, [](auto &f) {
+        {"Boolean 7",
+         {Dw("Protokoll", 7), Dw("Korrektur", 0)},
+         [](auto &f) {
              EXPECT_TRUE(f.Einst.ProtokollS);
              EXPECT_FALSE(f.Einst.KorrekturS);
          }},
         {"Boolean as text", {Sz("Protokoll", "1")}, [](auto &f) { EXPECT_FALSE(f.Einst.ProtokollS); }},
-        {"VoiceRate signed", {Dw("VoiceRate", 0xFFFFFFF6), Dw("VoiceVolume", 40)}, [](auto &f) {
+        {"VoiceRate signed",
+         {Dw("VoiceRate", 0xFFFFFFF6), Dw("VoiceVolume", 40)},
+         [](auto &f) {
              EXPECT_EQ(f.Einst.VoiceRate, -10);
              EXPECT_EQ(f.Einst.VoiceVolume, 40);
          }},
-        {"FontStyle 6", {Dw("FontStyle", 6)}, [](auto &f) {
+        {"FontStyle 6",
+         {Dw("FontStyle", 6)},
+         [](auto &f) {
              EXPECT_TRUE(f.Font.Bold && f.Font.Underline);
              EXPECT_FALSE(f.Font.Italic || f.Font.StrikeOut);
          }},
         {"FontStyle -1", {Dw("FontStyle", 0xFFFFFFFF)}, [](auto &f) { EXPECT_EQ(f.Font.StyleBits(), 0u); }},
         {"FehlerErklaeren 0", {Dw("FehlerErklaeren", 0)}, [](auto &f) { EXPECT_FALSE(f.Einst.FehlerErklaerenS); }},
-        {"FontName empty", {Sz("FontName", ""), Dw("FontSize", 20)}, [](auto &f) {
+        {"FontName empty",
+         {Sz("FontName", ""), Dw("FontSize", 20)},
+         [](auto &f) {
              EXPECT_EQ(f.Font.Name, QStringLiteral("Arial"));
              EXPECT_EQ(f.Font.Size, 20);
          }},
-        {"FontColor RGB", {Dw("FontColor", 0x00336699)}, [](auto &f) {
+        {"FontColor RGB",
+         {Dw("FontColor", 0x00336699)},
+         [](auto &f) {
              EXPECT_FALSE(f.Font.IsSystemColor());
              EXPECT_EQ(f.Font.Red(), 0x99);
              EXPECT_EQ(f.Font.Blue(), 0x33);
          }},
-        {"Area and file", {Sz("KategorieFilename", "zahlen.kat"), Sz("DatenFilename", "reihe2.rtf")}, [](auto &f) {
+        {"Area and file",
+         {Sz("KategorieFilename", "zahlen.kat"), Sz("DatenFilename", "reihe2.rtf")},
+         [](auto &f) {
              EXPECT_EQ(f.KategorieFilename, QStringLiteral("zahlen.kat"));
              EXPECT_EQ(f.DatenFilename, QStringLiteral("reihe2.rtf"));
          }},
         {"Area as a number", {Dw("KategorieFilename", 1)}, [](auto &f) { EXPECT_TRUE(f.KategorieFilename.isEmpty()); }},
     };
     TTrainerEinstellungen limits;
-    limits.Grenzen = {.MinWidth = 640, .MinHeight = 700, .MaxWidth = 1600, .WorkAreaWidth = 1920, .WorkAreaHeight = 1000};
+    limits.Grenzen = {
+        .MinWidth = 640, .MinHeight = 700, .MaxWidth = 1600, .WorkAreaWidth = 1920, .WorkAreaHeight = 1000};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.check(LoadWith(c.values, limits));
@@ -170,11 +205,31 @@ TEST(RegistrySpeichern, WritesEveryValueInOrder)
     f.Speichern(reg);
 
     const TRegKeyData k = reg.Key(Key);
-    EXPECT_EQ(k.Names(), (QStringList{"WindowState", "Height", "Width", "KategorieFilename", "DatenFilename", "Modus",
-                                      "TextVerschwinden", "SoundsWiedergeben", "Sounds", "Mp3Text", "GrossKlein",
-                                      "Korrektur", "Protokoll", "BigCursor", "Sapi", "Stimme", "VoiceRate",
-                                      "VoiceVolume", "HintColor", "FontName", "FontSize", "FontColor", "FontCharSet",
-                                      "FontStyle", "FehlerErklaeren"}));
+    EXPECT_EQ(k.Names(), (QStringList{"WindowState",
+                                      "Height",
+                                      "Width",
+                                      "KategorieFilename",
+                                      "DatenFilename",
+                                      "Modus",
+                                      "TextVerschwinden",
+                                      "SoundsWiedergeben",
+                                      "Sounds",
+                                      "Mp3Text",
+                                      "GrossKlein",
+                                      "Korrektur",
+                                      "Protokoll",
+                                      "BigCursor",
+                                      "Sapi",
+                                      "Stimme",
+                                      "VoiceRate",
+                                      "VoiceVolume",
+                                      "HintColor",
+                                      "FontName",
+                                      "FontSize",
+                                      "FontColor",
+                                      "FontCharSet",
+                                      "FontStyle",
+                                      "FehlerErklaeren"}));
     for (const TRegValue &v : k.Values()) {
         const bool text = v.Name == u"KategorieFilename" || v.Name == u"DatenFilename" || v.Name == u"Sounds" ||
                           v.Name == u"Stimme" || v.Name == u"FontName";
@@ -202,8 +257,12 @@ TEST(RegistrySpeichern, OutOfRangeValuesAreLimitedAndSavedInOneUpdate)
         quint32 width, height;
     };
     const Case cases[] = {
-        {"work area", {.MinWidth = 1000, .MinHeight = 800, .WorkAreaWidth = 1280, .WorkAreaHeight = 720},
-         0x7FFFFFFF, 0x7FFFFFFF, 1280, 800}, // the minimum wins over a smaller work area
+        {"work area",
+         {.MinWidth = 1000, .MinHeight = 800, .WorkAreaWidth = 1280, .WorkAreaHeight = 720},
+         0x7FFFFFFF,
+         0x7FFFFFFF,
+         1280,
+         800}, // the minimum wins over a smaller work area
         {"minimum and maximum", {.MinWidth = 640, .MinHeight = 480, .MaxWidth = 1000}, 1200, 300, 1000, 480},
         {"a minimised window's size", {.MinWidth = 640, .MinHeight = 480}, 160, 30, 640, 480},
     };
@@ -235,7 +294,8 @@ TEST(RegistrySpeichern, OutOfRangeValuesAreLimitedAndSavedInOneUpdate)
 // gives the same bytes.
 TEST(RegistrySpeichern, AFileOfTheEarlierTrainerLoadsAndSavesUnchanged)
 {
-    const QByteArray vorher = tw::test::readFile(tw::test::sourceDir() + QStringLiteral("/tests/Tastwerk/daten/Tastwerk.reg"));
+    const QByteArray vorher =
+        tw::test::readFile(tw::test::sourceDir() + QStringLiteral("/tests/Tastwerk/daten/Tastwerk.reg"));
     ASSERT_FALSE(vorher.isEmpty());
     QTemporaryDir dir;
     const QString datei = tw::test::writeFile(dir, QStringLiteral("Software/Tastwerk.reg"), vorher);
@@ -288,8 +348,8 @@ TEST(RegistrySpeichern, SaveThenLoadGivesEveryValueBack)
     a.Einst.VoiceRate = -7;
     a.Einst.VoiceVolume = 55;
     a.HintergrundNr = 17;
-    a.Font = TTrainingFont{QStringLiteral("Verdana"), 28, TTrainingFont::RgbColor(10, 20, 30), 238,
-                           true, false, true, true};
+    a.Font =
+        TTrainingFont{QStringLiteral("Verdana"), 28, TTrainingFont::RgbColor(10, 20, 30), 238, true, false, true, true};
     a.Speichern(reg);
 
     TTrainerEinstellungen b;

@@ -15,7 +15,10 @@
 
 namespace {
 
-QString Helfer() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tw_statistik_helper"); }
+QString Helfer()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tw_statistik_helper");
+}
 
 TLaufKopf Kopf(const QString &datei, const QDateTime &beginn)
 {
@@ -63,7 +66,8 @@ TEST_F(StatistikDb, RoundTripOfRunsDaysConfusionsAndKeys)
     {
         TStatistikSpeicher s(Datei, Melder);
         s.LaufBeginnen(Kopf(QStringLiteral("Lektion 1"), montag));
-        s.ZeileSpeichern(Versuch(1, 100, 3, 60000, {{"e", "r", 2}, {"u", "", 1}}, {{u'e', 10, 3000}, {u'q', 10, 9000}}));
+        s.ZeileSpeichern(
+            Versuch(1, 100, 3, 60000, {{"e", "r", 2}, {"u", "", 1}}, {{u'e', 10, 3000}, {u'q', 10, 9000}}));
         s.ZeileSpeichern(Versuch(2, 50, 0, 30000, {{"e", "r", 1}}, {{u'e', 5, 1000}}));
         s.LaufBeginnen(Kopf(QStringLiteral("Lektion 2"), montag.addSecs(3600)));
         s.LaufBeginnen(Kopf(QStringLiteral("Lektion 2"), dienstag)); // a run without lines leaves no row
@@ -130,11 +134,10 @@ TEST_F(StatistikDb, UpgradesAVersion1Database)
         ASSERT_TRUE(db.open());
         ASSERT_TRUE(TStatistikDb::SchemaVersion1Anlegen(db));
         QSqlQuery q(db);
-        for (const char *sql :
-             {"INSERT INTO laeufe VALUES(1, '2025-11-03T08:00:00', 'lena', 'Grundkurs', 'Lektion 1')",
-              "INSERT INTO zeilen VALUES(1, 1, '2025-11-03T08:01:00', 1, 'ab', 40, 2, 1, 20000, 0)",
-              "INSERT INTO zeilen VALUES(2, 1, '2025-11-03T08:02:00', 1, 'ab', 20, 0, 0, 10000, 1)",
-              "INSERT INTO verwechslungen VALUES(1, 'a', 's', 2)"})
+        for (const char *sql : {"INSERT INTO laeufe VALUES(1, '2025-11-03T08:00:00', 'lena', 'Grundkurs', 'Lektion 1')",
+                                "INSERT INTO zeilen VALUES(1, 1, '2025-11-03T08:01:00', 1, 'ab', 40, 2, 1, 20000, 0)",
+                                "INSERT INTO zeilen VALUES(2, 1, '2025-11-03T08:02:00', 1, 'ab', 20, 0, 0, 10000, 1)",
+                                "INSERT INTO verwechslungen VALUES(1, 'a', 's', 2)"})
             ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
         db.close();
     }
@@ -223,7 +226,8 @@ TEST_F(StatistikDb, BrokenStoresAreReportedOnceAndTrainingGoesOn)
         ASSERT_EQ(meldungen.size(), 1);
         EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8(f.meldung))) << meldungen[0].toStdString();
         EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Dein Training und das Protokoll gehen ganz normal weiter.")));
-        QFile::setPermissions(d.filePath(QStringLiteral("nurlesen")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(d.filePath(QStringLiteral("nurlesen")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
 

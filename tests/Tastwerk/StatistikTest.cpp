@@ -1,10 +1,10 @@
 // Measuring lines: the alignment of typed and template text, typing time, the figures and
 // the sentence that says them, and the run's sums as the training run collects them.
 #include "KennzahlenC.h"
-#include "StatistikAbfrageC.h"
-#include "StatistikSpeicherC.h"
 #include "LaufFixture.h"
 #include "ShippedTable.h"
+#include "StatistikAbfrageC.h"
+#include "StatistikSpeicherC.h"
 #include "ZeilenAbgleichC.h"
 
 namespace {
@@ -15,10 +15,18 @@ std::string Kurz(const QVector<TAbweichung> &liste)
     QStringList teile;
     for (const TAbweichung &a : liste) {
         switch (a.Art) {
-        case aFalsch: teile << QString(a.Getippt) + u'>' + a.Erwartet; break;
-        case aFehlt: teile << u'-' + QString(a.Erwartet); break;
-        case aZuViel: teile << u'+' + QString(a.Getippt); break;
-        case aGrossKlein: teile << QString(a.Getippt) + u'~' + a.Erwartet; break;
+        case aFalsch:
+            teile << QString(a.Getippt) + u'>' + a.Erwartet;
+            break;
+        case aFehlt:
+            teile << u'-' + QString(a.Erwartet);
+            break;
+        case aZuViel:
+            teile << u'+' + QString(a.Getippt);
+            break;
+        case aGrossKlein:
+            teile << QString(a.Getippt) + u'~' + a.Erwartet;
+            break;
         }
     }
     return teile.join(u' ').toStdString();
@@ -93,8 +101,7 @@ const ZeitFall kZeiten[] = {
     {"a pause just under the threshold counts fully", {{'k', 0}, {'k', PauseMs - 1}}, PauseMs - 1, 2},
     {"the line spoken between two keys", {{'k', 0}, {'b', 100}, {'e', 2100}, {'k', 2300}}, 300, 2},
     {"speech begun before the first key", {{'b', -500}, {'k', 0}, {'e', 1000}, {'k', 1200}}, 200, 2},
-    {"a key while speaking, speech goes on",
-     {{'k', 0}, {'b', 100}, {'k', 600}, {'e', 900}, {'k', 1000}}, 100 + 100, 3},
+    {"a key while speaking, speech goes on", {{'k', 0}, {'b', 100}, {'k', 600}, {'e', 900}, {'k', 1000}}, 100 + 100, 3},
     {"nested speech counts once", {{'k', 0}, {'b', 100}, {'b', 200}, {'e', 300}, {'e', 1100}, {'k', 1200}}, 200, 2},
     {"an end without a beginning is ignored", {{'k', 0}, {'e', 100}, {'k', 300}}, 300, 2},
     {"speech and then a long pause", {{'k', 0}, {'b', 0}, {'e', 5000}, {'k', 25000}}, PauseMs, 2},
@@ -141,11 +148,13 @@ TEST(ZeilenMessung, AttemptCarriesWrongEntersConfusionsAndKeyTimes)
     EXPECT_EQ(v.Verwechslungen.at(1).Erwartet, QStringLiteral("u"));
     EXPECT_EQ(v.Verwechslungen.at(1).Getippt, QString());
     // r typed twice, each found in 100 ms; the first key and the Enter are not timed per key
-    const auto r = std::find_if(v.Tasten.begin(), v.Tasten.end(), [](const TTastenDauer &d) { return d.Taste == u'r'; });
+    const auto r =
+        std::find_if(v.Tasten.begin(), v.Tasten.end(), [](const TTastenDauer &d) { return d.Taste == u'r'; });
     ASSERT_NE(r, v.Tasten.end());
     EXPECT_EQ(r->Anzahl, 2);
     EXPECT_EQ(r->Ms, 200);
-    EXPECT_EQ(std::count_if(v.Tasten.begin(), v.Tasten.end(), [](const TTastenDauer &d) { return d.Taste == u'D'; }), 0);
+    EXPECT_EQ(std::count_if(v.Tasten.begin(), v.Tasten.end(), [](const TTastenDauer &d) { return d.Taste == u'D'; }),
+              0);
 
     // The next attempt starts from nothing.
     m.Taste(t + 100, QChar(u'a'));
@@ -170,9 +179,21 @@ TEST(Kennzahlen, SentenceForEveryCase)
         {460, 14, 300, {{"e", "r", 5}}, "92 Anschläge pro Minute, 3 Fehler auf 100 Anschläge, am häufigsten r statt e"},
         {460, 0, 300, {}, "92 Anschläge pro Minute, keine Fehler"},
         {1, 0, 60, {}, "1 Anschlag pro Minute, keine Fehler"},
-        {200, 5, 600, {{" ", "", 2}}, "20 Anschläge pro Minute, 2,5 Fehler auf 100 Anschläge, am häufigsten Leerzeichen fehlt"},
-        {400, 4, 60, {{"", ".", 1}}, "400 Anschläge pro Minute, 1 Fehler auf 100 Anschläge, am häufigsten Punkt zu viel"},
-        {30, 1, 300, {{"ß", "s", 1}}, "6 Anschläge pro Minute, 3,3 Fehler auf 100 Anschläge, am häufigsten s statt scharfes S"},
+        {200,
+         5,
+         600,
+         {{" ", "", 2}},
+         "20 Anschläge pro Minute, 2,5 Fehler auf 100 Anschläge, am häufigsten Leerzeichen fehlt"},
+        {400,
+         4,
+         60,
+         {{"", ".", 1}},
+         "400 Anschläge pro Minute, 1 Fehler auf 100 Anschläge, am häufigsten Punkt zu viel"},
+        {30,
+         1,
+         300,
+         {{"ß", "s", 1}},
+         "6 Anschläge pro Minute, 3,3 Fehler auf 100 Anschläge, am häufigsten s statt scharfes S"},
         // imported from a log: no times, so no speed
         {100, 3, 0, {}, "3 Fehler auf 100 Anschläge"},
         {0, 0, 0, {}, "Noch keine Zeile getippt"},

@@ -9,10 +9,7 @@ struct DeutscheTastatur : ::testing::Test
 {
     std::unique_ptr<TSpracheCharText> sprechtabelle = GelieferteTabelle();
     TTastenTabelle tasten;
-    void SetUp() override
-    {
-        ASSERT_TRUE(tasten.Laden(QStringLiteral(TW_SOURCE_DIR "/data/Config/Tastatur-de.txt")));
-    }
+    void SetUp() override { ASSERT_TRUE(tasten.Laden(QStringLiteral(TW_SOURCE_DIR "/data/Config/Tastatur-de.txt"))); }
     QString Sag(int key, const QString &text = {}, TTaste::TSeite seite = TTaste::Unbekannt)
     {
         return TTastaturErkunden(tasten, *sprechtabelle).Beschreiben(TTaste{key, text, seite});
@@ -33,7 +30,8 @@ TEST_F(DeutscheTastatur, NamesKeyFingerAndRow)
         {Qt::Key_J, "j", TTaste::Unbekannt, "j: rechter Zeigefinger, Grundreihe, mit Tastmarke"},
         {Qt::Key_F, "F", TTaste::Unbekannt,
          "groß F: linker Zeigefinger, Grundreihe, mit Tastmarke, mit Umschalt rechts"},
-        {Qt::Key_P, "P", TTaste::Unbekannt, "groß P: rechter kleiner Finger, obere Buchstabenreihe, mit Umschalt links"},
+        {Qt::Key_P, "P", TTaste::Unbekannt,
+         "groß P: rechter kleiner Finger, obere Buchstabenreihe, mit Umschalt links"},
         {Qt::Key_Adiaeresis, "ä", TTaste::Unbekannt, "ä: rechter kleiner Finger, Grundreihe"},
         {Qt::Key_ssharp, "ß", TTaste::Unbekannt, "scharfes S: rechter kleiner Finger, Zahlenreihe"},
         {Qt::Key_Exclam, "!", TTaste::Unbekannt,
@@ -41,14 +39,14 @@ TEST_F(DeutscheTastatur, NamesKeyFingerAndRow)
         {Qt::Key_At, "@", TTaste::Unbekannt, "ät: linker kleiner Finger, obere Buchstabenreihe, AltGr und q"},
         {Qt::Key_Comma, ",", TTaste::Unbekannt, "Komma: rechter Mittelfinger, untere Buchstabenreihe"},
         {Qt::Key_Space, " ", TTaste::Unbekannt, "Leertaste: Daumen, unterste Reihe"},
-        {Qt::Key_Shift, "", TTaste::Links,
-         "Umschalt links: linker kleiner Finger, untere Buchstabenreihe, ganz links"},
+        {Qt::Key_Shift, "", TTaste::Links, "Umschalt links: linker kleiner Finger, untere Buchstabenreihe, ganz links"},
         {Qt::Key_Shift, "", TTaste::Rechts,
          "Umschalt rechts: rechter kleiner Finger, untere Buchstabenreihe, ganz rechts"},
         {Qt::Key_AltGr, "", TTaste::Unbekannt, "AltGr: rechter Daumen, unterste Reihe, rechts neben der Leertaste"},
         {Qt::Key_Dead_Circumflex, "", TTaste::Unbekannt,
          "Zirkumflex, Tottaste: linker kleiner Finger, Zahlenreihe, links neben der 1"},
-        {Qt::Key_Return, "\r", TTaste::Unbekannt, "Eingabetaste: rechter kleiner Finger, Grundreihe, große Taste rechts"},
+        {Qt::Key_Return, "\r", TTaste::Unbekannt,
+         "Eingabetaste: rechter kleiner Finger, Grundreihe, große Taste rechts"},
         // keys the table does not place are named alone
         {Qt::Key_F5, "", TTaste::Unbekannt, "F5"},
         {Qt::Key_Left, "", TTaste::Unbekannt, "Pfeil links"},
@@ -67,7 +65,8 @@ TEST_F(DeutscheTastatur, EveryCharacterOfTheMainBlockIsPlaced)
                                               "QWERTZUIOPÜASDFGHJKLÖÄYXCVBNM");
     for (const QChar c : zeichen) {
         const QString gesagt = Sag(0, QString(c));
-        EXPECT_TRUE(gesagt.contains(QStringLiteral(": ")) && gesagt.contains(QStringLiteral("reihe"), Qt::CaseInsensitive))
+        EXPECT_TRUE(gesagt.contains(QStringLiteral(": ")) &&
+                    gesagt.contains(QStringLiteral("reihe"), Qt::CaseInsensitive))
             << QString(c).toStdString() << " -> " << gesagt.toStdString();
     }
 }

@@ -92,8 +92,7 @@ void PrintTo(const TEnterFall &f, std::ostream *os)
 }
 
 class EnterFalsch : public Tasten, public ::testing::WithParamInterface<std::tuple<TEnterFall, TModus>>
-{
-};
+{};
 
 TEST_P(EnterFalsch, CutsBackToTheLastCorrectWord)
 {
@@ -117,21 +116,20 @@ TEST_P(EnterFalsch, CutsBackToTheLastCorrectWord)
     EXPECT_TRUE(Timer1SprechenText.IsActive());
     EXPECT_EQ(Lauf->SprechenText(), modus == mNachtippen ? Memo1.Text() : QStringLiteral("Der Hund bellt"));
     EXPECT_EQ(Ausgabe.Toene().last(), QStringLiteral("sFalsch!"));
-    EXPECT_TRUE(Lauf->Protokoll().Text().endsWith(QStringLiteral("Zeile: 1/2 (Falsch)\rText: Der Hund bellt\r\nGetippt: ")
-                                                   + getippt));
+    EXPECT_TRUE(Lauf->Protokoll().Text().endsWith(
+        QStringLiteral("Zeile: 1/2 (Falsch)\rText: Der Hund bellt\r\nGetippt: ") + getippt));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DerHundBellt, EnterFalsch,
-    ::testing::Combine(
-        ::testing::Values(TEnterFall{u"Der Hunt bellt", true, u"Der", u"Der Hund bellt"},
-                          TEnterFall{u"Der Hund", true, u"Der Hund", u"Der Hund bellt"},
-                          TEnterFall{u"Der Hund bel", true, u"Der Hund", u"Der Hund bellt"},
-                          TEnterFall{u"Der Hund bellt ", true, u"Der Hund", u"Der Hund bellt"},
-                          TEnterFall{u"Dxr", true, u"", u"Der Hund bellt"},
-                          TEnterFall{u"der hund BELLT", true, u"", u"Der Hund bellt"},
-                          TEnterFall{u"DER Hunt", false, u"der", u"der hund bellt"}),
-        ::testing::Values(mNachtippen, mUeberschreiben)));
+    ::testing::Combine(::testing::Values(TEnterFall{u"Der Hunt bellt", true, u"Der", u"Der Hund bellt"},
+                                         TEnterFall{u"Der Hund", true, u"Der Hund", u"Der Hund bellt"},
+                                         TEnterFall{u"Der Hund bel", true, u"Der Hund", u"Der Hund bellt"},
+                                         TEnterFall{u"Der Hund bellt ", true, u"Der Hund", u"Der Hund bellt"},
+                                         TEnterFall{u"Dxr", true, u"", u"Der Hund bellt"},
+                                         TEnterFall{u"der hund BELLT", true, u"", u"Der Hund bellt"},
+                                         TEnterFall{u"DER Hunt", false, u"der", u"der hund bellt"}),
+                       ::testing::Values(mNachtippen, mUeberschreiben)));
 
 TEST_F(Tasten, CorrectLineEntersTheNext)
 {
@@ -160,7 +158,11 @@ TEST_F(Tasten, RefusedKeysBeepAndChangeNothing)
         {"Enter with nothing typed", [] {}, QStringLiteral("\r"), TagEingabe},
         {"Backspace with nothing typed", [] {}, QStringLiteral("\b"), TagEingabe},
         {"Backspace in the template field", [this] { Tippe(QStringLiteral("D")); }, QStringLiteral("\b"), TagVorlage},
-        {"Backspace without correction", [this] { E.KorrekturS = false; Tippe(QStringLiteral("D")); },
+        {"Backspace without correction",
+         [this] {
+             E.KorrekturS = false;
+             Tippe(QStringLiteral("D"));
+         },
          QStringLiteral("\b"), TagEingabe},
         {"a key while no line is current", [this] { Lauf->SetAktivNr(-1); }, QStringLiteral("x"), TagEingabe},
     };
@@ -248,7 +250,7 @@ TEST_F(Tasten, TemplateDisappearsWhileTypingBelowIt)
     Tippe(QStringLiteral("Dxr"));
     EXPECT_TRUE(Memo1.Text().isEmpty());
     Tippe(QStringLiteral("\r"));
-    EXPECT_TRUE(Memo1.Text().isEmpty()); // not refilled after a wrong line
+    EXPECT_TRUE(Memo1.Text().isEmpty());                               // not refilled after a wrong line
     EXPECT_EQ(Lauf->SprechenText(), QStringLiteral("Der Hund bellt")); // still spoken from the line
 
     Zeile(mUeberschreiben);
@@ -258,7 +260,8 @@ TEST_F(Tasten, TemplateDisappearsWhileTypingBelowIt)
 
 TEST_F(Tasten, KeysDuringTheEntryOfALineAreRefused)
 {
-    Bereich({{QStringLiteral("l.txt"), Datei(QStringLiteral("Lektion 1"), {QStringLiteral("a")}, {QStringLiteral("a {{a.mp3}}")})}});
+    Bereich({{QStringLiteral("l.txt"),
+              Datei(QStringLiteral("Lektion 1"), {QStringLiteral("a")}, {QStringLiteral("a {{a.mp3}}")})}});
     QChar c = u'a';
     Ausgabe.WaehrendMp3 = [&] { Lauf->MemosKeyPress(TagEingabe, c); };
     Starten();

@@ -6,12 +6,12 @@
 #include "FakeShell.h"
 #include "FakeSound.h"
 #include "FakeVoices.h"
-#include "fake/FakeSprachPlattform.h"
 #include "FakeWindowSystem.h"
 #include "KwShell.h"
 #include "KwSpeech.h"
 #include "TestSupport.h"
 #include "TrainerC.h"
+#include "fake/FakeSprachPlattform.h"
 #include "fake/FakeTextFeld.h"
 #include "fake/FakeTimer.h"
 #include "fake/FakeTrainerFenster.h"
@@ -75,17 +75,18 @@ protected:
     void Starten()
     {
         Trainer.reset();
-        Dienste.reset(new TTrainerDienste{.Registry = Registry,
-                                          .Shell = Shell,
-                                          .Windows = Windows,
-                                          .Sound = Sound,
-                                          .Keys = Keys,
-                                          .SpeechPlatform = Platform,
-                                          .Clock = Clock,
-                                          .NeuerPlayer = [] { return std::make_unique<TFakeMediaPlayer>(); },
-                                          .Ordner = OrdnerBerechnen(Shell, Dir.filePath(QStringLiteral("prog/Tastwerk"))),
-                                          .UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/"),
-                                          .UpdateCaZertifikate = {}});
+        Dienste.reset(
+            new TTrainerDienste{.Registry = Registry,
+                                .Shell = Shell,
+                                .Windows = Windows,
+                                .Sound = Sound,
+                                .Keys = Keys,
+                                .SpeechPlatform = Platform,
+                                .Clock = Clock,
+                                .NeuerPlayer = [] { return std::make_unique<TFakeMediaPlayer>(); },
+                                .Ordner = OrdnerBerechnen(Shell, Dir.filePath(QStringLiteral("prog/Tastwerk"))),
+                                .UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/"),
+                                .UpdateCaZertifikate = {}});
         Trainer = std::make_unique<TTrainer>(*Dienste);
         Trainer->FensterAnschliessen({.Memo1 = Memo1,
                                       .Memo2 = Memo2,
@@ -134,15 +135,30 @@ TEST_F(TrainerKern, StartFragenNachDemGespeichertenStand)
         bool losS;          // a Yes starts the run at once
     };
     const Case cases[] = {
-        {"nothing stored", {}, {}, QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?"),
-         {QStringLiteral("Trainingsbereich wählen"), QStringLiteral("Trainingsdatei wählen")}, true},
-        {"area gone", QStringLiteral("99.kat"), QStringLiteral("a.txt"),
+        {"nothing stored",
+         {},
+         {},
          QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?"),
-         {QStringLiteral("Trainingsbereich wählen"), QStringLiteral("Trainingsdatei wählen")}, true},
-        {"area without its file", QStringLiteral("01.kat"), QStringLiteral("weg.txt"),
-         QStringLiteral("Willst du jetzt eine Trainingsdatei wählen?"), {QStringLiteral("Trainingsdatei wählen")}, true},
-        {"area and file", QStringLiteral("01.kat"), QStringLiteral("b.txt"),
-         QStringLiteral("Soll das Training sofort gestartet werden?"), {}, true},
+         {QStringLiteral("Trainingsbereich wählen"), QStringLiteral("Trainingsdatei wählen")},
+         true},
+        {"area gone",
+         QStringLiteral("99.kat"),
+         QStringLiteral("a.txt"),
+         QStringLiteral("Willst du jetzt einen Trainingsbereich und eine -datei wählen?"),
+         {QStringLiteral("Trainingsbereich wählen"), QStringLiteral("Trainingsdatei wählen")},
+         true},
+        {"area without its file",
+         QStringLiteral("01.kat"),
+         QStringLiteral("weg.txt"),
+         QStringLiteral("Willst du jetzt eine Trainingsdatei wählen?"),
+         {QStringLiteral("Trainingsdatei wählen")},
+         true},
+        {"area and file",
+         QStringLiteral("01.kat"),
+         QStringLiteral("b.txt"),
+         QStringLiteral("Soll das Training sofort gestartet werden?"),
+         {},
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +317,8 @@ TEST_F(TrainerKern, SprechenNachDenRegeln)
     EXPECT_EQ(Fenster.FehlerSaetze, 1);
     EXPECT_FALSE(Trainer->FehlerSatz().isEmpty());
     const QString gesagt = Gesagt();
-    EXPECT_LT(gesagt.indexOf(Trainer->FehlerSatz()), gesagt.indexOf(QStringLiteral("speak fjf"))) << gesagt.toStdString();
+    EXPECT_LT(gesagt.indexOf(Trainer->FehlerSatz()), gesagt.indexOf(QStringLiteral("speak fjf")))
+        << gesagt.toStdString();
 
     // Without a voice nothing speaks.
     e.Stimme.clear();
@@ -388,7 +405,8 @@ TEST_F(TrainerKern, FortschrittAusDemLauf)
 
     const QString bereich = Trainer->Kategorie.Items(Trainer->Kategorie.AktivNr()).Titel;
     const QString bestaetigt = Trainer->UebungAusMeinenFehlern();
-    EXPECT_TRUE(bestaetigt.startsWith(QStringLiteral("Übung gespeichert in Meine Übungen"))) << bestaetigt.toStdString();
+    EXPECT_TRUE(bestaetigt.startsWith(QStringLiteral("Übung gespeichert in Meine Übungen")))
+        << bestaetigt.toStdString();
     bool gelistet = false;
     for (int i = 0; i < Trainer->Kategorie.Count(); ++i)
         gelistet |= Trainer->Kategorie.Items(i).Titel == QStringLiteral("Meine Übungen");

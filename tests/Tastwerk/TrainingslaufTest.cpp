@@ -5,18 +5,18 @@
 namespace {
 
 class LaufTest : public LaufFixture
-{
-};
+{};
 
 class LaufModus : public LaufFixture, public ::testing::WithParamInterface<TModus>
-{
-};
+{};
 
 TEST_P(LaufModus, EnteringALineFillsBothFields)
 {
     E.Modus = GetParam();
-    Bereich({{QStringLiteral("l.txt"), Datei(QStringLiteral("Lektion 1"), {QStringLiteral("Der Hund bellt"), QStringLiteral("zwei"), QStringLiteral("drei")},
-                                           {QStringLiteral("Vorlage {{satz1.mp3}}")})}});
+    Bereich({{QStringLiteral("l.txt"),
+              Datei(QStringLiteral("Lektion 1"),
+                    {QStringLiteral("Der Hund bellt"), QStringLiteral("zwei"), QStringLiteral("drei")},
+                    {QStringLiteral("Vorlage {{satz1.mp3}}")})}});
     Starten();
 
     EXPECT_FALSE(Timer1Los.IsActive());
@@ -101,7 +101,7 @@ TEST_F(LaufTest, OneLineFileShowsTheCompletionDialog)
     EXPECT_TRUE(Memo1.Text().isEmpty());
     EXPECT_TRUE(Lauf->SprechenText().isEmpty());
     EXPECT_EQ(Anzeige.Status[0], QStringLiteral("Zeile: 0/1"));
-    EXPECT_FALSE(Timer1Los.IsActive()); // closed: the run stays ended
+    EXPECT_FALSE(Timer1Los.IsActive());    // closed: the run stays ended
     EXPECT_TRUE(Fragen.Gefragt.isEmpty()); // log off: no question to show it
     EXPECT_TRUE(Ausgabe.Toene().endsWith(QStringLiteral("sRichtig!")));
 
@@ -168,14 +168,16 @@ TEST_F(LaufTest, ContinuingAtARememberedLine)
         Lauf->SetAktivNr(-1);
         const QString logVorher = Lauf->Protokoll().Text();
         Starten();
-        EXPECT_EQ(Fragen.Gefragt, QStringList{QStringLiteral(
-                                      "Willst du das Training fortsetzen oder neu beginnen?\rJa=Fortsetzen; Nein=Neu beginnen")});
+        EXPECT_EQ(Fragen.Gefragt,
+                  QStringList{QStringLiteral(
+                      "Willst du das Training fortsetzen oder neu beginnen?\rJa=Fortsetzen; Nein=Neu beginnen")});
         EXPECT_EQ(Lauf->AktivNr(), f.AktivNr);
         EXPECT_EQ(Lauf->Fehler(), f.AktivNr == -1 ? 5 : 0);
         if (f.Antwort == mrCancel) {
             EXPECT_EQ(Lauf->Protokoll().Text(), logVorher); // nothing else changes
         } else {
-            EXPECT_EQ(Lauf->Protokoll().Text().startsWith(QStringLiteral("Tastwerk-Protokoll vom 05.01.2026:")), f.Kopf);
+            EXPECT_EQ(Lauf->Protokoll().Text().startsWith(QStringLiteral("Tastwerk-Protokoll vom 05.01.2026:")),
+                      f.Kopf);
         }
         if (f.Antwort == mrYes) {
             EXPECT_TRUE(Lauf->Protokoll().Text().endsWith(QStringLiteral("\rFortsetzungs-Zeit: 09:00:00")));
@@ -214,7 +216,8 @@ TEST_F(LaufTest, CompletionOffersTheNextFileAndRepetition)
     Fragen.DialogErgebnisse = {mrRetry};
     Tippe(QStringLiteral("y\r"));
     EXPECT_TRUE(Fragen.Dialoge.at(1).EndeS);
-    EXPECT_TRUE(Fragen.Dialoge.at(1).Text.endsWith(QStringLiteral("Es sind keine weiteren Trainingsdateien vorhanden.")));
+    EXPECT_TRUE(
+        Fragen.Dialoge.at(1).Text.endsWith(QStringLiteral("Es sind keine weiteren Trainingsdateien vorhanden.")));
     EXPECT_EQ(Daten.AktivNr(), 1);
     ASSERT_TRUE(Timer1Los.Fire()); // the same file again, without the question to continue
     EXPECT_EQ(Lauf->AktivNr(), 0);
@@ -247,7 +250,8 @@ TEST_F(LaufTest, ClosingTheAreaDuringARun)
     Ausgabe.Ereignisse.clear();
     const QString datei = AktuellerDateiname();
     Lauf->MenuDateiCloseClick();
-    EXPECT_EQ(Fragen.Gefragt.last(), QStringLiteral("Soll das Training abgebrochen und der Bereich geschlossen werden?"));
+    EXPECT_EQ(Fragen.Gefragt.last(),
+              QStringLiteral("Soll das Training abgebrochen und der Bereich geschlossen werden?"));
     EXPECT_EQ(RememberFiles.Find(datei), 1);
     EXPECT_TRUE(tw::test::readFile(Protokolldatei()).endsWith("\r\n\rDas Training wurde vorzeitig beendet!"));
     EXPECT_TRUE(Lauf->Protokoll().Eintraege().isEmpty());
@@ -282,7 +286,7 @@ TEST_F(LaufTest, ClosingTheAreaAtTheFirstLineRemembersNothing)
 TEST_F(LaufTest, ClosingTheAreaWhileAnAudioTextPlays)
 {
     Bereich({{QStringLiteral("l.txt"), Datei(QStringLiteral("Lektion 1"), {QStringLiteral("a"), QStringLiteral("b")},
-                                           {QStringLiteral("a"), QStringLiteral("b {{b.mp3}}")})}});
+                                             {QStringLiteral("a"), QStringLiteral("b {{b.mp3}}")})}});
     Starten();
     Tippe(QStringLiteral("a"));
     Ausgabe.WaehrendMp3 = [this] {
@@ -299,16 +303,17 @@ TEST_F(LaufTest, ClosingTheAreaWhileAnAudioTextPlays)
     EXPECT_TRUE(Lauf->SprechenText().isEmpty());
     EXPECT_FALSE(Timer1SprechenText.IsActive());
     // the close's own click, but no click for the half-entered line
-    EXPECT_EQ(Ausgabe.Toene(), (QStringList{QStringLiteral("sRichtig!"),
-                                            QStringLiteral("mp3:") + Dir.filePath(QStringLiteral("Mp3Texte/b.mp3")) + u'!',
-                                            QStringLiteral("sClick")}));
+    EXPECT_EQ(Ausgabe.Toene(),
+              (QStringList{QStringLiteral("sRichtig!"),
+                           QStringLiteral("mp3:") + Dir.filePath(QStringLiteral("Mp3Texte/b.mp3")) + u'!',
+                           QStringLiteral("sClick")}));
 }
 
 TEST_F(LaufTest, SkippingWhileAnAudioTextPlaysEntersTheNextLineOnce)
 {
     E.Modus = mUeberschreiben;
     Bereich({{QStringLiteral("l.txt"), Datei(QStringLiteral("Lektion 1"), {QStringLiteral("a"), QStringLiteral("b")},
-                                           {QStringLiteral("a {{a.mp3}}")})}});
+                                             {QStringLiteral("a {{a.mp3}}")})}});
     Ausgabe.WaehrendMp3 = [this] { Lauf->MenuAktWeiterZurueckClick(1); };
     Starten();
     EXPECT_EQ(Lauf->AktivNr(), 1);
@@ -329,7 +334,8 @@ TEST_F(LaufTest, ClosingTheProgramDuringARun)
 
     Fragen.Antworten = {mrNo};
     EXPECT_FALSE(Lauf->FormCloseQuery());
-    EXPECT_EQ(Fragen.Gefragt.last(), QStringLiteral("Soll das Training abgebrochen und das Programm geschlossen werden?"));
+    EXPECT_EQ(Fragen.Gefragt.last(),
+              QStringLiteral("Soll das Training abgebrochen und das Programm geschlossen werden?"));
     EXPECT_EQ(RememberFiles.Count(), 0);
 
     Fragen.Antworten = {mrYes};
@@ -349,7 +355,7 @@ TEST_F(LaufTest, ClosingTheProgramDuringARun)
 TEST_F(LaufTest, ProgramClosingWhileAnAudioTextPlaysLeavesTheLineUnentered)
 {
     Bereich({{QStringLiteral("l.txt"), Datei(QStringLiteral("Lektion 1"), {QStringLiteral("a"), QStringLiteral("b")},
-                                           {QStringLiteral("a"), QStringLiteral("b {{b.mp3}}")})}});
+                                             {QStringLiteral("a"), QStringLiteral("b {{b.mp3}}")})}});
     Starten();
     Ausgabe.WaehrendMp3 = [this] {
         Fragen.Antworten = {mrYes};

@@ -32,11 +32,13 @@ TEST(UpdateBefehle, ConfigFileBytes)
     EXPECT_TRUE(info.fileName().startsWith(u"Tastwerk-"));
     EXPECT_TRUE(info.fileName().endsWith(u".cfg"));
     EXPECT_FALSE(info.isSymLink());
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(tw::test::readFile(name), QByteArray("Tastwerk V1.31\r\nGrundreihe - Tastwerk V1.31\r\n/opt/tw/Tastwerk\r\n"
-                                                   "Tastwerk\r\n12 Arial\r\n"));
+    EXPECT_EQ(tw::test::readFile(name),
+              QByteArray("Tastwerk V1.31\r\nGrundreihe - Tastwerk V1.31\r\n/opt/tw/Tastwerk\r\n"
+                         "Tastwerk\r\n12 Arial\r\n"));
 
     // Umlauts go out as ANSI; every call gets a file of its own.
     TUpdaterConfig umlaut = config;
@@ -44,7 +46,8 @@ TEST(UpdateBefehle, ConfigFileBytes)
     QString second;
     ASSERT_TRUE(UpdaterConfigSchreiben(dir.path(), umlaut, second));
     EXPECT_NE(second, name);
-    EXPECT_TRUE(tw::test::readFile(second).contains("\r\n\xDC" "bungen\r\n"));
+    EXPECT_TRUE(tw::test::readFile(second).contains("\r\n\xDC"
+                                                    "bungen\r\n"));
 
     EXPECT_FALSE(UpdaterConfigSchreiben(dir.filePath(QStringLiteral("fehlt/ordner")), config, name));
     EXPECT_EQ(name, dir.filePath(QStringLiteral("fehlt/ordner/Tastwerk.cfg")));

@@ -18,13 +18,13 @@ void PrintTo(const TFall &f, std::ostream *os)
 }
 
 class ZeileVergleichenTest : public ::testing::TestWithParam<TFall>
-{
-};
+{};
 
 TEST_P(ZeileVergleichenTest, KeepsWholeCorrectWords)
 {
     const TFall &f = GetParam();
-    const TVergleich v = ZeileVergleichen(QString::fromUtf16(f.Getippt), QStringLiteral("Der Hund bellt"), f.GrossKleinS);
+    const TVergleich v =
+        ZeileVergleichen(QString::fromUtf16(f.Getippt), QStringLiteral("Der Hund bellt"), f.GrossKleinS);
     EXPECT_EQ(v.GeschriebenText, QString::fromUtf16(f.Behalten));
     EXPECT_EQ(v.SprechenText, QString::fromUtf16(f.Rest));
     EXPECT_EQ(v.Richtig(), QString::fromUtf16(f.Rest).isEmpty());
@@ -32,20 +32,18 @@ TEST_P(ZeileVergleichenTest, KeepsWholeCorrectWords)
 
 INSTANTIATE_TEST_SUITE_P(
     DerHundBellt, ZeileVergleichenTest,
-    ::testing::Values(
-        TFall{u"Der Hund bellt", true, u"Der Hund bellt", u""},
-        TFall{u"Der Hunt bellt", true, u"Der", u" Hund bellt"},
-        TFall{u"Der Hund", true, u"Der Hund", u" bellt"},           // next template character is a space
-        TFall{u"Der Hund bel", true, u"Der Hund", u" bellt"},       // a word cut off is dropped
-        TFall{u"Der Hund bellt ", true, u"Der Hund", u" bellt"},    // trailing space is the difference
-        TFall{u"Der Hund bellt!!", true, u"Der Hund", u" bellt"},   // longer than the line
-        TFall{u"Dxr", true, u"", u"Der Hund bellt"},
-        TFall{u"D", true, u"", u"Der Hund bellt"},
-        TFall{u"Der  Hund", true, u"Der", u" Hund bellt"},          // double space
-        TFall{u"der hund BELLT", false, u"der hund BELLT", u""},
-        TFall{u"der hund BELLT", true, u"", u"Der Hund bellt"},
-        TFall{u"DER Hunt", false, u"der", u" hund bellt"},          // kept text comes lower-cased
-        TFall{u"DER Hund", false, u"DER Hund", u" bellt"}));        // not cut back: stays as typed
+    ::testing::Values(TFall{u"Der Hund bellt", true, u"Der Hund bellt", u""},
+                      TFall{u"Der Hunt bellt", true, u"Der", u" Hund bellt"},
+                      TFall{u"Der Hund", true, u"Der Hund", u" bellt"},         // next template character is a space
+                      TFall{u"Der Hund bel", true, u"Der Hund", u" bellt"},     // a word cut off is dropped
+                      TFall{u"Der Hund bellt ", true, u"Der Hund", u" bellt"},  // trailing space is the difference
+                      TFall{u"Der Hund bellt!!", true, u"Der Hund", u" bellt"}, // longer than the line
+                      TFall{u"Dxr", true, u"", u"Der Hund bellt"}, TFall{u"D", true, u"", u"Der Hund bellt"},
+                      TFall{u"Der  Hund", true, u"Der", u" Hund bellt"}, // double space
+                      TFall{u"der hund BELLT", false, u"der hund BELLT", u""},
+                      TFall{u"der hund BELLT", true, u"", u"Der Hund bellt"},
+                      TFall{u"DER Hunt", false, u"der", u" hund bellt"},   // kept text comes lower-cased
+                      TFall{u"DER Hund", false, u"DER Hund", u" bellt"})); // not cut back: stays as typed
 
 TEST(ZeileVergleichen, LowerCasesUmlautsWithoutCaseRule)
 {

@@ -28,7 +28,8 @@ public:
     }
 };
 
-template <typename F> bool WaitFor(F done, int ms = 5000)
+template <typename F>
+bool WaitFor(F done, int ms = 5000)
 {
     QDeadlineTimer deadline(ms);
     while (!done()) {
@@ -39,7 +40,10 @@ template <typename F> bool WaitFor(F done, int ms = 5000)
     return true;
 }
 
-TRegValue Str(const QString &name, const QString &text) { return TRegValue{name, TRegType::String, 0, text}; }
+TRegValue Str(const QString &name, const QString &text)
+{
+    return TRegValue{name, TRegType::String, 0, text};
+}
 
 TEST(HandOff, RecordOperations)
 {
@@ -136,7 +140,7 @@ TEST(HandOff, TitleMustEndWithTheFirstOccurrence)
         {"Tastwerk V1.31", true},
         {"Tastwerk V1.31 - Tastwerk V1.31", false}, // contained twice
         {"Tastwerk V1.31 (alt)", false},
-        {"grundkurs - tastwerk v1.31", false}, // case matters
+        {"grundkurs - tastwerk v1.31", false},          // case matters
         {QString(250, u'x') + "Tastwerk V1.31", false}, // only 260 characters are read
         {QString(246, u'x') + "Tastwerk V1.31", true},
     };
@@ -206,8 +210,9 @@ TEST(WatchThread, DropsStaleCommandsThenDeliversOneByPriority)
         TWatchRegistrySettings watch(reg, &w, QStringLiteral("Tastwerk"));
         ASSERT_TRUE(WaitFor([&] { return !reg.KeyExists(QStringLiteral("Tastwerk")); }));
 
-        ASSERT_TRUE(WriteRegistrySettings(reg, QStringLiteral("Tastwerk"),
-                                          TRegistrySettings{QStringLiteral("p"), QStringLiteral("1"), QStringLiteral("1")}));
+        ASSERT_TRUE(
+            WriteRegistrySettings(reg, QStringLiteral("Tastwerk"),
+                                  TRegistrySettings{QStringLiteral("p"), QStringLiteral("1"), QStringLiteral("1")}));
         ASSERT_TRUE(WaitFor([&] { return !w.Messages.isEmpty(); }));
         EXPECT_EQ(w.Messages, (QList<std::pair<int, QString>>{{WM_COPYDATA, "p"}}));
         EXPECT_FALSE(reg.KeyExists(QStringLiteral("Tastwerk"))); // the others were dropped

@@ -18,11 +18,13 @@ struct ReadCase
     QString text;
 };
 
-void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RtfRead : public ::testing::TestWithParam<ReadCase>
-{
-};
+{};
 
 // Line breaks as the reader gives them.
 QString crlf(QString s)
@@ -76,15 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\header H}{\\footer F}Text{\\pict\\wmetafile8 0102ff}{\\object\\objemb{\\*\\objdata 01}}"
                  "{\\*\\unknown U}{\\pntext\\'b7\\tab}{\\listtext 1.\\tab}.}",
                  QStringLiteral("Text.")},
-        ReadCase{"field",
-                 "{\\rtf1 Siehe {\\field{\\*\\fldinst{HYPERLINK \"http://x\"}}{\\fldrslt{\\ul Link}}} hier}",
+        ReadCase{"field", "{\\rtf1 Siehe {\\field{\\*\\fldinst{HYPERLINK \"http://x\"}}{\\fldrslt{\\ul Link}}} hier}",
                  QStringLiteral("Siehe Link hier")},
         ReadCase{"starOnlyAtGroupStart", "{\\rtf1 a\\*b}", QStringLiteral("ab")},
         ReadCase{"table",
                  "{\\rtf1\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row\\trowd C\\cell\\cell\\row\\pard\\par}",
                  QStringLiteral("A\tB\r\nC\t\r\n")},
-        ReadCase{"tableParagraphInCell", "{\\rtf1{A\\par}\\cell{B\\par}\\cell\\row}",
-                 QStringLiteral("A\tB")},
+        ReadCase{"tableParagraphInCell", "{\\rtf1{A\\par}\\cell{B\\par}\\cell\\row}", QStringLiteral("A\tB")},
         ReadCase{"specialCharacters",
                  "{\\rtf1 \\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet\\~\\-\\_|}",
                  QStringLiteral("—–‘’“”•\u00A0\u2011|")},
@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"truncatedHex", "{\\rtf1 a\\'e", QStringLiteral("a")},
         ReadCase{"truncatedWord", "{\\rtf1 a\\u", QStringLiteral("a")},
         ReadCase{"badHexDropped", "{\\rtf1 a\\'zzb}", QStringLiteral("azzb")},
-        ReadCase{"hugeUnicode", "{\\rtf1 \\u99999999999999999999?x\\u-99999?y}",
-                 QStringLiteral("\uFFFDx\uFFFDy")},
+        ReadCase{"hugeUnicode", "{\\rtf1 \\u99999999999999999999?x\\u-99999?y}", QStringLiteral("\uFFFDx\uFFFDy")},
         ReadCase{"hugeUc", "{\\rtf1\\uc99999999999999 \\u65 abc}d}", QStringLiteral("A")},
         ReadCase{"deepNestingDropsOnlyTheDeepPart", nested(2000), QStringLiteral("ab")},
         ReadCase{"moderateNestingKept", nested(500), QStringLiteral("axb")},
@@ -185,13 +184,14 @@ TEST(Rtf, WriterOutputOpensInLibreOffice)
     SaveTextToFile(dir.filePath(QStringLiteral("w.rtf")), text, fttRtf,
                    TRtfFont{QStringLiteral("DejaVu Sans"), 14, true});
     QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                      QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(),
-                      dir.filePath(QStringLiteral("w.rtf"))});
+    p.start(soffice,
+            {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+             QStringLiteral("--outdir"), dir.path(), dir.filePath(QStringLiteral("w.rtf"))});
     ASSERT_TRUE(p.waitForFinished(180000));
     QString converted = QString::fromUtf8(tw::test::readFile(dir.filePath(QStringLiteral("w.txt"))));
     if (converted.startsWith(QChar(0xFEFF)))
         converted.remove(0, 1);
-    EXPECT_EQ(converted.toStdString(), (QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + u'\n').toStdString());
+    EXPECT_EQ(converted.toStdString(),
+              (QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + u'\n').toStdString());
 }

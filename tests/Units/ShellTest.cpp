@@ -47,8 +47,8 @@ TEST(Shell, CreateShellLinkWritesALauncher)
     EXPECT_FALSE(CreateShellLink(link, {}, {}, {}, {}));
     EXPECT_FALSE(QFileInfo::exists(link + QStringLiteral(".desktop")));
 
-    ASSERT_TRUE(CreateShellLink(link, QStringLiteral("/opt/Tast werk/Tastwerk"), QStringLiteral("-a \"x$y\" 50%"),
-                                {}, QStringLiteral("Tastwerk")));
+    ASSERT_TRUE(CreateShellLink(link, QStringLiteral("/opt/Tast werk/Tastwerk"), QStringLiteral("-a \"x$y\" 50%"), {},
+                                QStringLiteral("Tastwerk")));
     const QString file = link + QStringLiteral(".desktop");
     EXPECT_EQ(QString::fromUtf8(tw::test::readFile(file)),
               QStringLiteral("[Desktop Entry]\nType=Application\nName=Tastwerk\nComment=Tastwerk\n"
@@ -65,7 +65,8 @@ TEST(Shell, OpenTextDocument)
     const QString hilfe = tw::test::writeFile(dir, QStringLiteral("Tastwerk-Hilfe.txt"), "Hilfe");
     TFakeShell shell;
     TFakeWindowSystem ws;
-    ws.Windows = {{1, QStringLiteral("Tastwerk-Hilfe.txt.bak - gedit")}, {2, QStringLiteral("Grundkurs - Tastwerk V1.31")}};
+    ws.Windows = {{1, QStringLiteral("Tastwerk-Hilfe.txt.bak - gedit")},
+                  {2, QStringLiteral("Grundkurs - Tastwerk V1.31")}};
 
     EXPECT_FALSE(OpenTextDocument(shell, ws, dir.filePath(QStringLiteral("Fehlt.txt"))));
     EXPECT_FALSE(OpenTextDocument(shell, ws, dir.path())); // a folder is no document

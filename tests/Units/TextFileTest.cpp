@@ -38,11 +38,13 @@ struct KindCase
     QString text; // expected text, unless kind is fttNone
 };
 
-void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const KindCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class FileKind : public ::testing::TestWithParam<KindCase>
-{
-};
+{};
 
 } // namespace
 
@@ -61,28 +63,45 @@ static const QString Hallo32 = QStringLiteral("Hallo Welt, das sind 16 Zeichen."
 
 INSTANTIATE_TEST_SUITE_P(
     TextFiles, FileKind,
-    ::testing::Values(
-        KindCase{"empty", QByteArray(), fttAnsi, QString()},
-        KindCase{"ascii", "Hallo\r\nWelt\nzwei\rdrei", fttAnsi, QStringLiteral("Hallo\r\nWelt\nzwei\rdrei")},
-        // Many zero bytes, but evenly at even and odd offsets: not UTF-16.
-        KindCase{"zerosNotUtf16", QByteArray("a\0\0b", 4).repeated(10), fttAnsi,
-                 QString::fromLatin1(QByteArray("a\0\0b", 4).repeated(10))},
-        KindCase{"invalidLeadByte", "Gr\xC3\xBC\xC3\x9F" "e \xF5", fttAnsi, QStringLiteral("GrÃ¼ÃŸe õ")},
-        KindCase{"utf8", "Gr\xC3\xBC\xC3\x9F" "e", fttUtf8, QStringLiteral("Grüße")},
-        KindCase{"utf8Bom", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e", fttUtf8Bom, QStringLiteral("Grüße")},
-        KindCase{"utf8BomInvalidBody", "\xEF\xBB\xBF" "Gr\xFC\xDF" "e", fttUtf8Bom, QStringLiteral("Grüße")},
-        KindCase{"ansi", "Gr\xFC\xDF" "e \x80", fttAnsi, QStringLiteral("Grüße €")},
-        KindCase{"overlong", "a\xC0\x80", fttAnsi, QStringLiteral("aÀ€")},
-        KindCase{"surrogate", "a\xED\xA0\x80", fttAnsi, QStringLiteral("aí\u00A0\u20AC")},
-        KindCase{"aboveMax", "a\xF4\x90\x80\x80", fttAnsi, QStringLiteral("aô\u0090\u20AC\u20AC")},
-        KindCase{"cutOff", "a\xC3", fttAnsi, QStringLiteral("aÃ")},
-        KindCase{"utf16leBom", QByteArray("\xFF\xFE") + utf16le(QStringLiteral("Äpfel")), fttUnicode,
-                 QStringLiteral("Äpfel")},
-        KindCase{"utf16beBom", QByteArray("\xFE\xFF") + utf16be(QStringLiteral("Äpfel")), fttUnicode,
-                 QStringLiteral("Äpfel")},
-        KindCase{"utf16leNoMark", utf16le(Hallo32.left(16)), fttUnicode, Hallo32.left(16)},
-        KindCase{"rtfBeforeBom", "{\\rtf1 Hallo}", fttRtf, QStringLiteral("Hallo")},
-        KindCase{"bomThenRtf", "\xEF\xBB\xBF{\\rtf1 x}", fttUtf8Bom, QStringLiteral("{\\rtf1 x}")}),
+    ::testing::Values(KindCase{"empty", QByteArray(), fttAnsi, QString()},
+                      KindCase{"ascii", "Hallo\r\nWelt\nzwei\rdrei", fttAnsi,
+                               QStringLiteral("Hallo\r\nWelt\nzwei\rdrei")},
+                      // Many zero bytes, but evenly at even and odd offsets: not UTF-16.
+                      KindCase{"zerosNotUtf16", QByteArray("a\0\0b", 4).repeated(10), fttAnsi,
+                               QString::fromLatin1(QByteArray("a\0\0b", 4).repeated(10))},
+                      KindCase{"invalidLeadByte",
+                               "Gr\xC3\xBC\xC3\x9F"
+                               "e \xF5",
+                               fttAnsi, QStringLiteral("GrÃ¼ÃŸe õ")},
+                      KindCase{"utf8",
+                               "Gr\xC3\xBC\xC3\x9F"
+                               "e",
+                               fttUtf8, QStringLiteral("Grüße")},
+                      KindCase{"utf8Bom",
+                               "\xEF\xBB\xBF"
+                               "Gr\xC3\xBC\xC3\x9F"
+                               "e",
+                               fttUtf8Bom, QStringLiteral("Grüße")},
+                      KindCase{"utf8BomInvalidBody",
+                               "\xEF\xBB\xBF"
+                               "Gr\xFC\xDF"
+                               "e",
+                               fttUtf8Bom, QStringLiteral("Grüße")},
+                      KindCase{"ansi",
+                               "Gr\xFC\xDF"
+                               "e \x80",
+                               fttAnsi, QStringLiteral("Grüße €")},
+                      KindCase{"overlong", "a\xC0\x80", fttAnsi, QStringLiteral("aÀ€")},
+                      KindCase{"surrogate", "a\xED\xA0\x80", fttAnsi, QStringLiteral("aí\u00A0\u20AC")},
+                      KindCase{"aboveMax", "a\xF4\x90\x80\x80", fttAnsi, QStringLiteral("aô\u0090\u20AC\u20AC")},
+                      KindCase{"cutOff", "a\xC3", fttAnsi, QStringLiteral("aÃ")},
+                      KindCase{"utf16leBom", QByteArray("\xFF\xFE") + utf16le(QStringLiteral("Äpfel")), fttUnicode,
+                               QStringLiteral("Äpfel")},
+                      KindCase{"utf16beBom", QByteArray("\xFE\xFF") + utf16be(QStringLiteral("Äpfel")), fttUnicode,
+                               QStringLiteral("Äpfel")},
+                      KindCase{"utf16leNoMark", utf16le(Hallo32.left(16)), fttUnicode, Hallo32.left(16)},
+                      KindCase{"rtfBeforeBom", "{\\rtf1 Hallo}", fttRtf, QStringLiteral("Hallo")},
+                      KindCase{"bomThenRtf", "\xEF\xBB\xBF{\\rtf1 x}", fttUtf8Bom, QStringLiteral("{\\rtf1 x}")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextFile, Utf16WithoutMarkNeeds32Bytes)
@@ -123,7 +142,8 @@ TEST(TextFile, UnreadableSaysWhy)
         {QStringLiteral("/nonexistent/x.txt"), -1, "Die Datei gibt es nicht."},
         {QString(), -1, "Die Datei gibt es nicht."},
         {dir.path(), -1, "Das ist ein Ordner, keine Datei."},
-        {QStringLiteral("/dev/null"), -1, "Das ist keine gewöhnliche Datei, sondern eine Pipe, ein Gerät oder ein Socket."},
+        {QStringLiteral("/dev/null"), -1,
+         "Das ist keine gewöhnliche Datei, sondern eine Pipe, ein Gerät oder ein Socket."},
         {gesperrt, -1, "Dir fehlt die Berechtigung, die Datei zu lesen."},
         {gross, 2048, "Die Datei ist zu groß (höchstens 2 KB)."},
     };
@@ -192,7 +212,8 @@ TEST(TextFile, SaveWritesEachKind)
         {fttUtf8, text.toUtf8()},
         {fttUtf8Bom, "\xEF\xBB\xBF" + text.toUtf8()},
         {fttUnicode, "\xFF\xFE" + utf16le(text)},
-        {fttAnsi, "Gr\xFC\xDF" "e \x80\r\n?"},
+        {fttAnsi, "Gr\xFC\xDF"
+                  "e \x80\r\n?"},
     };
     for (const auto &c : cases) {
         SaveTextToFile(p, text, c.kind);
@@ -203,7 +224,8 @@ TEST(TextFile, SaveWritesEachKind)
 
 TEST(TextFile, IsUtf8StreamFromCurrentPosition)
 {
-    QByteArray bytes = "\xFF" "abc\xC3\xA4";
+    QByteArray bytes = "\xFF"
+                       "abc\xC3\xA4";
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
     buf.seek(1);
@@ -235,7 +257,9 @@ TEST(TextFile, LargeFilesAcrossBlocks)
     EXPECT_EQ(t, fttUtf8Bom);
 
     // A mark inside the text is kept; only the first one is the file's.
-    EXPECT_EQ(LoadTextFromFile(writeFile(dir, "twoMarks", "\xEF\xBB\xBF\xEF\xBB\xBF" "a")),
+    EXPECT_EQ(LoadTextFromFile(writeFile(dir, "twoMarks",
+                                         "\xEF\xBB\xBF\xEF\xBB\xBF"
+                                         "a")),
               QStringLiteral("\uFEFFa"));
 
     // UTF-16 big-endian with mark and an odd last byte, which is dropped.

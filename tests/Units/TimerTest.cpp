@@ -7,7 +7,8 @@
 namespace {
 
 // Runs the event loop until done() holds; the generous limit is for a loaded machine.
-template <class F> bool Warten(F done)
+template <class F>
+bool Warten(F done)
 {
     QDeadlineTimer limit(30000);
     while (!done() && !limit.hasExpired())

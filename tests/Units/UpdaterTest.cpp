@@ -23,7 +23,6 @@ namespace {
 
 using tw::test::TestHttpsServer;
 
-
 const TVersion Installed(1, 3, 9, 0);
 
 struct CheckCase
@@ -34,11 +33,13 @@ struct CheckCase
     TUpdateType expected;
     bool successful;
 };
-void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CheckCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class UpdateCheck : public ::testing::TestWithParam<CheckCase>
-{
-};
+{};
 
 } // namespace
 
@@ -50,15 +51,9 @@ TEST(Version, ParsesExactlyFourPartsInRange)
         bool ok;
         const char *result;
     } cases[] = {
-        {"1.3.2.0", true, "1.3.2.0"},
-        {" 1 . 3 . 2 . 0 ", true, "1.3.2.0"},
-        {"65535.0.0.1", true, "65535.0.0.1"},
-        {"1.3.2", false, "0.0.0.0"},
-        {"1.3.2.x", false, "0.0.0.0"},
-        {"1.3.2.70000", false, "0.0.0.0"},
-        {"1.3.2.-1", false, "0.0.0.0"},
-        {"1,3,2,0", false, "0.0.0.0"},
-        {"", false, "0.0.0.0"},
+        {"1.3.2.0", true, "1.3.2.0"},   {" 1 . 3 . 2 . 0 ", true, "1.3.2.0"}, {"65535.0.0.1", true, "65535.0.0.1"},
+        {"1.3.2", false, "0.0.0.0"},    {"1.3.2.x", false, "0.0.0.0"},        {"1.3.2.70000", false, "0.0.0.0"},
+        {"1.3.2.-1", false, "0.0.0.0"}, {"1,3,2,0", false, "0.0.0.0"},        {"", false, "0.0.0.0"},
     };
     for (const auto &c : cases) {
         TVersion v(9, 9, 9, 9);
@@ -114,8 +109,7 @@ TEST(Updater, DueRule)
 
 TEST(Updater, StoredDatesAndModes)
 {
-    EXPECT_EQ(UpdaterDateFromString(QStringLiteral(" 20260309235900 ")),
-              QDateTime(QDate(2026, 3, 9), QTime(23, 59)));
+    EXPECT_EQ(UpdaterDateFromString(QStringLiteral(" 20260309235900 ")), QDateTime(QDate(2026, 3, 9), QTime(23, 59)));
     for (const char *bad : {"2026030923590", "202603092359000", "20261309235900", "20260230120000", "2026030923590x"})
         EXPECT_FALSE(UpdaterDateFromString(QString::fromLatin1(bad)).isValid()) << bad;
     EXPECT_EQ(UpdaterDateToString(QDateTime()), QString());
@@ -154,7 +148,8 @@ TEST(Updater, RegistryStorage)
     auto k = registry.OpenKey(key, false);
     ASSERT_TRUE(k);
     EXPECT_EQ(k->ReadDWord(QStringLiteral("UpdaterCheckMode")), std::optional<quint32>(3));
-    EXPECT_EQ(k->ReadString(QStringLiteral("UpdaterLastSuccessfulCheck")), std::optional<QString>(QStringLiteral("20260309235900")));
+    EXPECT_EQ(k->ReadString(QStringLiteral("UpdaterLastSuccessfulCheck")),
+              std::optional<QString>(QStringLiteral("20260309235900")));
 }
 
 TEST(Updater, AddressAndSection)
@@ -192,18 +187,18 @@ TEST_P(UpdateCheck, AgainstLocalServer)
 
 INSTANTIATE_TEST_SUITE_P(
     Updater, UpdateCheck,
-    ::testing::Values(CheckCase{"upgrade", 200, "[Tastwerk]\r\nVersion=1.3.10.0\r\n", utUpgrade, true},
-                      CheckCase{"same", 200, "[tastwerk]\nversion = 1.3.9.0\n", utNone, true},
-                      CheckCase{"downgrade", 200, "[Other]\nVersion=9.0.0.0\n[Tastwerk]\nVersion=1.2.0.0", utDowngrade, true},
-                      CheckCase{"empty", 200, "  \r\n", utError, false},
-                      CheckCase{"malformed", 200, "[Tastwerk]\r\nVersion=1.3\r\n", utError, false},
-                      CheckCase{"noSection", 200, "Version=2.0.0.0\r\n", utError, false},
-                      CheckCase{"errorPageWithVersion", 404, "[Tastwerk]\r\nVersion=2.0.0.0\r\n", utUpgrade, true},
-                      // The version file may hold up to 64 KiB; a larger one is not read.
-                      CheckCase{"largeButAllowed", 200,
-                                "[Tastwerk]\r\nVersion=2.0.0.0\r\n" + QByteArray(60 * 1024, ';'), utUpgrade, true},
-                      CheckCase{"tooLarge", 200, "[Tastwerk]\r\nVersion=2.0.0.0\r\n" + QByteArray(70 * 1024, ';'),
-                                utError, false}),
+    ::testing::Values(
+        CheckCase{"upgrade", 200, "[Tastwerk]\r\nVersion=1.3.10.0\r\n", utUpgrade, true},
+        CheckCase{"same", 200, "[tastwerk]\nversion = 1.3.9.0\n", utNone, true},
+        CheckCase{"downgrade", 200, "[Other]\nVersion=9.0.0.0\n[Tastwerk]\nVersion=1.2.0.0", utDowngrade, true},
+        CheckCase{"empty", 200, "  \r\n", utError, false},
+        CheckCase{"malformed", 200, "[Tastwerk]\r\nVersion=1.3\r\n", utError, false},
+        CheckCase{"noSection", 200, "Version=2.0.0.0\r\n", utError, false},
+        CheckCase{"errorPageWithVersion", 404, "[Tastwerk]\r\nVersion=2.0.0.0\r\n", utUpgrade, true},
+        // The version file may hold up to 64 KiB; a larger one is not read.
+        CheckCase{"largeButAllowed", 200, "[Tastwerk]\r\nVersion=2.0.0.0\r\n" + QByteArray(60 * 1024, ';'), utUpgrade,
+                  true},
+        CheckCase{"tooLarge", 200, "[Tastwerk]\r\nVersion=2.0.0.0\r\n" + QByteArray(70 * 1024, ';'), utError, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Updater, UntrustedCertificateIsAnError)

@@ -71,19 +71,20 @@ TEST_F(CliStatistik, TextTablesWithGermanColumns)
     const QStringList z = e.out.split(u'\n');
     ASSERT_GE(z.size(), 14) << e.out.toStdString();
     EXPECT_EQ(z[0], QStringLiteral("Läufe"));
-    for (const char *spalte : {"Beginn", "Benutzer", "Bereich", "Datei", "Zeilen", "Richtige Zeilen", "Anschläge",
-                               "Falsche Anschläge", "Anschläge pro Minute", "Fehler auf 100 Anschläge",
-                               "Häufigste Verwechslungen"})
+    for (const char *spalte :
+         {"Beginn", "Benutzer", "Bereich", "Datei", "Zeilen", "Richtige Zeilen", "Anschläge", "Falsche Anschläge",
+          "Anschläge pro Minute", "Fehler auf 100 Anschläge", "Häufigste Verwechslungen"})
         EXPECT_TRUE(z[1].contains(QString::fromUtf8(spalte))) << spalte;
     EXPECT_TRUE(z[2].startsWith(QStringLiteral("  2026-03-02 09:00  lena")));
     EXPECT_TRUE(z[2].contains(QStringLiteral("150")));
     EXPECT_TRUE(z[2].endsWith(QStringLiteral("r statt e (2); Leerzeichen fehlt (1)"))) << z[2].toStdString();
     EXPECT_TRUE(z[3].contains(QStringLiteral("Lektion 2")));
     EXPECT_TRUE(z[3].contains(QStringLiteral("  80  "))); // 40 keys in 30 s
-    EXPECT_TRUE(z[3].contains(QStringLiteral("2,5"))); // 1 wrong in 40
+    EXPECT_TRUE(z[3].contains(QStringLiteral("2,5")));    // 1 wrong in 40
     EXPECT_TRUE(e.out.contains(QStringLiteral("Tage\n  Tag ")));
-    EXPECT_TRUE(e.out.contains(QStringLiteral("Verwechslungen\n  Erwartet     Getippt  Anzahl\n  e            r             3\n"
-                                              "  Leerzeichen                1\n")))
+    EXPECT_TRUE(
+        e.out.contains(QStringLiteral("Verwechslungen\n  Erwartet     Getippt  Anzahl\n  e            r             3\n"
+                                      "  Leerzeichen                1\n")))
         << e.out.toStdString();
 }
 
@@ -102,8 +103,9 @@ TEST_F(CliStatistik, JsonAndCsvWithFilters)
     const Ergebnis c = Cli({"--datenbank", Datei, "--csv", "--datei", "Lektion 1"});
     ASSERT_EQ(c.code, 0) << c.err.toStdString();
     const QStringList z = c.out.split(u'\n');
-    EXPECT_EQ(z[0].toStdString(), std::string("Beginn;Benutzer;Bereich;Datei;Zeilen;Richtige Zeilen;Anschläge;Falsche Anschläge;"
-                                   "Anschläge pro Minute;Fehler auf 100 Anschläge;Häufigste Verwechslungen"));
+    EXPECT_EQ(z[0].toStdString(),
+              std::string("Beginn;Benutzer;Bereich;Datei;Zeilen;Richtige Zeilen;Anschläge;Falsche Anschläge;"
+                          "Anschläge pro Minute;Fehler auf 100 Anschläge;Häufigste Verwechslungen"));
     EXPECT_EQ(z[1].toStdString(),
               "2026-03-02 09:00;lena;Grundkurs;Lektion 1;1;1;150;3;150;2;\"r statt e (2); Leerzeichen fehlt (1)\"");
     EXPECT_EQ(z[2], QString());
@@ -143,15 +145,16 @@ TEST_F(CliStatistik, ImportsTrainingLogsOnce)
         "Zeile: 3/3 (Richtig)\rText: Straße\r\n"
         "\r\nFortsetzungs-Zeit: 10:00:00\r\n"
         "Zeile: 1/3 (Richtig)\rText: Der Hund bellt");
-    const QString pro = tw::test::writeFile(Dir, "lena_Grundkurs_Lektion 3.pro",
-                                            QStringEncoder("windows-1252").encode(log));
+    const QString pro =
+        tw::test::writeFile(Dir, "lena_Grundkurs_Lektion 3.pro", QStringEncoder("windows-1252").encode(log));
     const Ergebnis e = Cli({"--datenbank", Datei, "--import", pro});
     ASSERT_EQ(e.code, 0) << e.err.toStdString();
     EXPECT_EQ(e.out, pro + QStringLiteral(": 2 Läufe mit 3 Zeilen übernommen, 0 schon vorhanden\n"));
     EXPECT_EQ(Cli({"--datenbank", Datei, "--import", pro}).out,
               pro + QStringLiteral(": 0 Läufe mit 0 Zeilen übernommen, 2 schon vorhanden\n"));
 
-    const QJsonObject o = QJsonDocument::fromJson(Cli({"--datenbank", Datei, "--json", "--datei", "Lektion 3"}).out.toUtf8()).object();
+    const QJsonObject o =
+        QJsonDocument::fromJson(Cli({"--datenbank", Datei, "--json", "--datei", "Lektion 3"}).out.toUtf8()).object();
     const QJsonArray laeufe = o.value(QStringLiteral("Läufe")).toArray();
     ASSERT_EQ(laeufe.size(), 2);
     EXPECT_EQ(laeufe[0][QStringLiteral("Beginn")].toString(), QStringLiteral("2026-03-01T09:15:00"));
@@ -163,8 +166,8 @@ TEST_F(CliStatistik, ImportsTrainingLogsOnce)
     EXPECT_EQ(laeufe[1][QStringLiteral("Beginn")].toString(), QStringLiteral("2026-03-01T10:00:00"));
     const QJsonArray v = o.value(QStringLiteral("Verwechslungen")).toArray();
     ASSERT_EQ(v.size(), 2);
-    EXPECT_EQ(v[0][QStringLiteral("Erwartet")].toString() + v[0][QStringLiteral("Getippt")].toString()
-                  + v[1][QStringLiteral("Erwartet")].toString() + v[1][QStringLiteral("Getippt")].toString(),
+    EXPECT_EQ(v[0][QStringLiteral("Erwartet")].toString() + v[0][QStringLiteral("Getippt")].toString() +
+                  v[1][QStringLiteral("Erwartet")].toString() + v[1][QStringLiteral("Getippt")].toString(),
               QStringLiteral("nuun"));
 }
 

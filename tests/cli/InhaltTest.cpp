@@ -56,8 +56,7 @@ TEST(CliInhalt, ShippedTextsAreAllListed)
     const QJsonObject doc = r.json();
     EXPECT_TRUE(doc[QStringLiteral("Ausgelassen")].toArray().isEmpty()) << r.out.toStdString();
     const QSet<QString> shippedKat = FilesBelow(source, {QStringLiteral("*.kat")}, false);
-    const QSet<QString> shippedTexts =
-        FilesBelow(source, {QStringLiteral("*.txt"), QStringLiteral("*.rtf")}, true);
+    const QSet<QString> shippedTexts = FilesBelow(source, {QStringLiteral("*.txt"), QStringLiteral("*.rtf")}, true);
     EXPECT_GE(shippedKat.size(), 4);
     EXPECT_GE(shippedTexts.size(), 24);
 
@@ -180,8 +179,8 @@ TEST(CliInhalt, Errors)
 TEST(CliDatei, ShowsPairsAndFlagsMissingAudio)
 {
     QTemporaryDir dir;
-    const QString file = writeFile(dir, QStringLiteral("l.txt"),
-                                   "{{+}} Lektion\r\nSatz {{gibt-es-nicht.mp3}}\r\nSatz\r\nOhne\r\n");
+    const QString file =
+        writeFile(dir, QStringLiteral("l.txt"), "{{+}} Lektion\r\nSatz {{gibt-es-nicht.mp3}}\r\nSatz\r\nOhne\r\n");
     const CliResult r = RunCli({QStringLiteral("datei"), file, QStringLiteral("--json")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject doc = r.json();
@@ -249,7 +248,8 @@ TEST(CliInhalt, WindowsKursWirdVollstaendigGelesen)
         ASSERT_EQ(d.exitCode, 0) << d.err.toStdString();
         for (const QJsonValue &pv : d.json()[QStringLiteral("Paare")].toArray()) {
             const QJsonObject p = pv.toObject();
-            EXPECT_FALSE(p[QStringLiteral("Mp3Fehlt")].toBool()) << p[QStringLiteral("Mp3Grund")].toString().toStdString();
+            EXPECT_FALSE(p[QStringLiteral("Mp3Fehlt")].toBool())
+                << p[QStringLiteral("Mp3Grund")].toString().toStdString();
             if (!p[QStringLiteral("Mp3Filename")].toString().isEmpty())
                 gefunden << QDir(mp3).relativeFilePath(p[QStringLiteral("Mp3Filename")].toString());
         }
@@ -272,8 +272,8 @@ TEST(CliInhalt, NenntMehrdeutigeUndHinausfuehrendeNamen)
               "L\r\nEins {{Satz.MP3}}\r\nEins\r\nZwei {{..\\geheim.mp3}}\r\nZwei\r\nDrei {{satz.mp3}}\r\nDrei\r\n");
     const QString mp3 = dir.filePath(QStringLiteral("Kurs/Mp3Texte"));
 
-    const CliResult r = RunCli({QStringLiteral("inhalt"), dir.filePath(QStringLiteral("Kurs/Trainingstexte")),
-                                QStringLiteral("--mp3"), mp3});
+    const CliResult r = RunCli(
+        {QStringLiteral("inhalt"), dir.filePath(QStringLiteral("Kurs/Trainingstexte")), QStringLiteral("--mp3"), mp3});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     for (const char *zeile :
          {"    Audiodatei fehlt (Zeilenpaar 1): \"Satz.MP3\" ist mehrdeutig: \"Satz.MP3\" passt auf \"SATZ.mp3\", "
@@ -284,9 +284,9 @@ TEST(CliInhalt, NenntMehrdeutigeUndHinausfuehrendeNamen)
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(zeile))) << zeile << "\n" << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("Zeilenpaar 3"))) << "the exact name is taken";
 
-    const CliResult d = RunCli({QStringLiteral("datei"),
-                                dir.filePath(QStringLiteral("Kurs/Trainingstexte/Basis/l.txt")),
-                                QStringLiteral("--mp3"), mp3, QStringLiteral("--json")});
+    const CliResult d =
+        RunCli({QStringLiteral("datei"), dir.filePath(QStringLiteral("Kurs/Trainingstexte/Basis/l.txt")),
+                QStringLiteral("--mp3"), mp3, QStringLiteral("--json")});
     ASSERT_EQ(d.exitCode, 0) << d.err.toStdString();
     const QJsonArray paare = d.json()[QStringLiteral("Paare")].toArray();
     ASSERT_EQ(paare.size(), 3);

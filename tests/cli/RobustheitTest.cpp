@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,7 +104,8 @@ TEST(CliRobustheit, EingabeKeineLesbareDatei)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString gesperrt = writeFile(dir, "gesperrt.txt", Quelle);
     ASSERT_TRUE(QFile::setPermissions(gesperrt, QFileDevice::WriteOwner));
-    const struct {
+    const struct
+    {
         QString datei;
         const char *meldung;
     } arten[] = {

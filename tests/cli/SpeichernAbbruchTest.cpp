@@ -15,8 +15,14 @@ namespace {
 
 using tw::test::readFile;
 
-QString Helfer() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tw_save_helper"); }
-QString Cli() { return tw::test::binDir() + QStringLiteral("/tastwerk-cli"); }
+QString Helfer()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tw_save_helper");
+}
+QString Cli()
+{
+    return tw::test::binDir() + QStringLiteral("/tastwerk-cli");
+}
 
 // Empty when the file is one of the allowed states, else what is wrong with it.
 using TPruefung = std::function<QString(const QByteArray &datei, const QString &pfad)>;
@@ -50,7 +56,8 @@ void HelferToeten(const QString &art, const TPruefung &pruefen, int runden)
         // The first save can take long on a busy machine; the helper reports it.
         while (!p.canReadLine() && p.state() == QProcess::Running)
             p.waitForReadyRead(1000);
-        ASSERT_EQ(p.readLine().trimmed(), "BEREIT") << art.toStdString() << ": " << p.readAllStandardError().toStdString();
+        ASSERT_EQ(p.readLine().trimmed(), "BEREIT")
+            << art.toStdString() << ": " << p.readAllStandardError().toStdString();
         QThread::msleep(QRandomGenerator::global()->bounded(300));
         p.kill();
         ASSERT_TRUE(p.waitForFinished(30000));
@@ -61,13 +68,14 @@ void HelferToeten(const QString &art, const TPruefung &pruefen, int runden)
 
 TEST(SpeichernAbbruch, KillWaehrendDesSpeicherns)
 {
-    const struct {
+    const struct
+    {
         const char *art;
         TPruefung pruefen;
     } faelle[] = {
-        {"text", AltOderNeu},       // SaveTextToFile: converter and command line
+        {"text", AltOderNeu},          // SaveTextToFile: converter and command line
         {"protokoll", ProtokollStand}, // the training log after every line event
-        {"positionen", AltOderNeu}, // RememberFiles.txt
+        {"positionen", AltOderNeu},    // RememberFiles.txt
     };
     for (const auto &f : faelle)
         HelferToeten(QString::fromLatin1(f.art), f.pruefen, 8);
@@ -106,8 +114,7 @@ TEST(SpeichernAbbruch, UmwandelnAbgebrochen)
             p.kill();
             ASSERT_TRUE(p.waitForFinished(30000));
             const QByteArray jetzt = readFile(aus);
-            EXPECT_TRUE(jetzt == alt || jetzt == neu)
-                << format << ", Runde " << r << ": " << jetzt.size() << " Bytes";
+            EXPECT_TRUE(jetzt == alt || jetzt == neu) << format << ", Runde " << r << ": " << jetzt.size() << " Bytes";
         }
     }
 }

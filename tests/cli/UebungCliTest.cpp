@@ -36,8 +36,13 @@ TEST(CliUebung, WritesATrainingFileThatReadsBackTheSameEachTime)
     const QString liste = tw::test::writeFile(dir, QStringLiteral("liste.txt"),
                                               "# Tiere\nEsel\nBiene\nReh\nHund\nKuh\nbellen\nMeer\nRegen\nSee\n");
     const QString datei = dir.filePath(QStringLiteral("e.txt"));
-    const QStringList args = {QStringLiteral("--tasten"), QStringLiteral("e"), QStringLiteral("--zeilen"),
-                              QStringLiteral("14"), QStringLiteral("--woerter"), liste, datei};
+    const QStringList args = {QStringLiteral("--tasten"),
+                              QStringLiteral("e"),
+                              QStringLiteral("--zeilen"),
+                              QStringLiteral("14"),
+                              QStringLiteral("--woerter"),
+                              liste,
+                              datei};
     const Ergebnis r = Uebung(args);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("14 Zeilen:"))) << r.out.toStdString();
@@ -86,9 +91,11 @@ TEST(CliUebung, RefusesBadInputInGerman)
         {{QStringLiteral("--tasten"), QStringLiteral("e"), QStringLiteral("--startwert"), QStringLiteral("-1"), aus},
          2,
          "Ungültiger Startwert"},
-        {{QStringLiteral("--tasten"), QStringLiteral("e"), QStringLiteral("--farbe"), aus}, 2, "Unbekannte Option: --farbe"},
-        {{QStringLiteral("--tasten"), QStringLiteral("e"), QStringLiteral("--woerter"), dir.filePath(QStringLiteral("fehlt")),
-          aus},
+        {{QStringLiteral("--tasten"), QStringLiteral("e"), QStringLiteral("--farbe"), aus},
+         2,
+         "Unbekannte Option: --farbe"},
+        {{QStringLiteral("--tasten"), QStringLiteral("e"), QStringLiteral("--woerter"),
+          dir.filePath(QStringLiteral("fehlt")), aus},
          1,
          "kann nicht gelesen werden"},
         {{QStringLiteral("--tasten"), QStringLiteral("e"), dir.filePath(QStringLiteral("kein/Ordner/aus.txt"))},

@@ -31,14 +31,19 @@ TLauf Umwandeln(const QStringList &args, const QByteArray &eingabe = {})
 }
 
 const QString Quelle = QStringLiteral("„Grüße“ aus Köln… und\r\n\r\nnoch eine Zeile\r\n");
-const QStringList Erwartet = {"Test",        "\"Grüße\" aus", "\"Grüße\" aus", "Köln... und",
-                              "Köln... und", "noch eine",     "noch eine",     "Zeile",
-                              "Zeile"};
+const QStringList Erwartet = {"Test",      "\"Grüße\" aus", "\"Grüße\" aus", "Köln... und", "Köln... und",
+                              "noch eine", "noch eine",     "Zeile",         "Zeile"};
 
 // The RTF cases need a reader and writer that keep „, ü and … .
-bool RtfVollstaendig() { return RtfToPlainText(PlainTextToRtf(Quelle)) == Quelle; }
+bool RtfVollstaendig()
+{
+    return RtfToPlainText(PlainTextToRtf(Quelle)) == Quelle;
+}
 
-QString Zeilen(const QStringList &z) { return z.join("\r\n") + "\r\n"; }
+QString Zeilen(const QStringList &z)
+{
+    return z.join("\r\n") + "\r\n";
+}
 
 QByteArray Utf16Le(const QString &s)
 {
@@ -52,7 +57,8 @@ QByteArray Utf16Le(const QString &s)
 TEST(CliUmwandeln, JedeKodierungDerEingabe)
 {
     QTemporaryDir dir;
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
     } eingaben[] = {
@@ -77,7 +83,8 @@ TEST(CliUmwandeln, ErgebnisIstTrainingsdatei)
     const QString ein = tw::test::writeFile(dir, "ein.txt", Quelle.toUtf8());
     for (const char *format : {"utf8", "unicode", "ansi"}) {
         const QString aus = dir.filePath(QStringLiteral("kurs-%1.txt").arg(format));
-        ASSERT_EQ(Umwandeln({"--breite", "12", "--titel", "Kurs 1", "--verdoppeln", "--format", format, ein, aus}).Code, 0);
+        ASSERT_EQ(Umwandeln({"--breite", "12", "--titel", "Kurs 1", "--verdoppeln", "--format", format, ein, aus}).Code,
+                  0);
         TDatei datei(aus);
         EXPECT_EQ(datei.Titel, "Kurs 1");
         ASSERT_EQ(datei.Count(), 4) << format;
@@ -93,13 +100,15 @@ TEST(CliUmwandeln, AusgabeFormate)
     QTemporaryDir dir;
     const QString ein = tw::test::writeFile(dir, "ein.txt", Quelle.toUtf8());
     const QString text = Zeilen(Erwartet);
-    const struct {
+    const struct
+    {
         const char *format;
         QByteArray bytes;
     } faelle[] = {{"utf8", text.toUtf8()}, {"ansi", EncodeAnsi(text)}, {"unicode", Utf16Le(text)}};
     for (const auto &f : faelle) {
         const QString aus = dir.filePath(f.format);
-        ASSERT_EQ(Umwandeln({"--breite", "12", "--titel", "Test", "--verdoppeln", "--format", f.format, ein, aus}).Code, 0);
+        ASSERT_EQ(Umwandeln({"--breite", "12", "--titel", "Test", "--verdoppeln", "--format", f.format, ein, aus}).Code,
+                  0);
         EXPECT_EQ(tw::test::readFile(aus), f.bytes) << f.format;
     }
 }
@@ -152,9 +161,11 @@ TEST(CliUmwandeln, BlockweiseGleichWieGanz)
         ASSERT_EQ(Umwandeln({"--breite", "37", "--titel", "Groß", ein, aus}).Code, 0);
         const TLauf ganz = Umwandeln({"--breite", "37", "--titel", "Groß", ein, "-"});
         ASSERT_EQ(ganz.Code, 0);
-        EXPECT_TRUE(ganz.Aus.startsWith(bytes.endsWith("ANSI") ? QByteArray("Groß\r\nAbsatz 0: \xC3\xA2\xE2\x82\xAC\xC5\xBESch")
-                                                                : QByteArray("Groß\r\nAbsatz 0: \"Schöne\" Grüße... mit "
-                                                                             "Tabs\r\nund\xC2\xA0" "festen")));
+        EXPECT_TRUE(ganz.Aus.startsWith(bytes.endsWith("ANSI")
+                                            ? QByteArray("Groß\r\nAbsatz 0: \xC3\xA2\xE2\x82\xAC\xC5\xBESch")
+                                            : QByteArray("Groß\r\nAbsatz 0: \"Schöne\" Grüße... mit "
+                                                         "Tabs\r\nund\xC2\xA0"
+                                                         "festen")));
         EXPECT_EQ(tw::test::readFile(aus), ganz.Aus);
     }
 }
@@ -165,7 +176,8 @@ TEST(CliUmwandeln, FehlerUndRueckgabewerte)
     const QString ein = tw::test::writeFile(dir, "ein.txt", Quelle.toUtf8());
     const QString leer = tw::test::writeFile(dir, "leer.txt", " \r\n\t \r\n");
     const QString aus = dir.filePath("aus.txt");
-    const struct {
+    const struct
+    {
         QStringList args;
         int code;
         const char *meldung;
@@ -180,7 +192,8 @@ TEST(CliUmwandeln, FehlerUndRueckgabewerte)
         {{"--breite", "20", "--titel", "T", "--schnell", ein, aus}, 2, "Unbekannte Option: --schnell"},
         {{"--breite", "20", "--titel", "T", dir.filePath("fehlt.txt"), aus}, 1, "kann nicht gelesen werden"},
         {{"--breite", "20", "--titel", "T", ein, dir.filePath("fehlt/aus.txt")}, 1, "kann nicht geschrieben werden"},
-        {{"--breite", "20", "--titel", "T", "--format", "ansi", ein, dir.filePath("fehlt/aus.txt")}, 1,
+        {{"--breite", "20", "--titel", "T", "--format", "ansi", ein, dir.filePath("fehlt/aus.txt")},
+         1,
          "kann nicht geschrieben werden"},
         {{"--breite", "20", "--titel", "T", leer, aus}, 1, "enthält keinen Text zum Umwandeln"},
     };

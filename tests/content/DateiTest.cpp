@@ -26,11 +26,13 @@ struct LoadCase
     QList<TDateiRec> pairs;
 };
 
-void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LoadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DateiLoad : public ::testing::TestWithParam<LoadCase>
-{
-};
+{};
 
 } // namespace
 
@@ -56,10 +58,8 @@ TEST_P(DateiLoad, GivesTitleAndPairs)
 INSTANTIATE_TEST_SUITE_P(
     Datei, DateiLoad,
     ::testing::Values(
-        LoadCase{"twoLinesNoPairs", "Titel\r\nA\r\n", QString(), {}},
-        LoadCase{"oneTitleLine", "Titel", QString(), {}},
-        LoadCase{"emptyFile", "", QString(), {}},
-        LoadCase{"threeLinesNoFinalBreak", "T\r\nA\r\nB", "T", {P("A", "B")}},
+        LoadCase{"twoLinesNoPairs", "Titel\r\nA\r\n", QString(), {}}, LoadCase{"oneTitleLine", "Titel", QString(), {}},
+        LoadCase{"emptyFile", "", QString(), {}}, LoadCase{"threeLinesNoFinalBreak", "T\r\nA\r\nB", "T", {P("A", "B")}},
         LoadCase{"oddLastAGetsDash", "T\nA1\nB1\nA2\n", "T", {P("A1", "B1"), P("A2", "-")}},
         LoadCase{"emptyLineAfterLastB", "T\r\nA\r\nB\r\n\r\n", "T", {P("A", "B"), P("-", "-")}},
         LoadCase{"mixedBreaks", "T\rA1\nB1\r\nA2\r\rB3", "T", {P("A1", "B1"), P("A2", "-"), P("B3", "-")}},
@@ -67,12 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"emptyTitle", "\nA\nB\n", "-", {P("A", "B")}},
         LoadCase{"trimmedEmptyLines", "T\n  \t\n \x01 \n", "T", {P("-", "-")}},
         LoadCase{"voiceNoSpace", "T\nHallo{{+}}Welt\nx\n", "T", {P("HalloWelt", "x", {}, true)}},
-        LoadCase{"voiceKeepsInnerSpaces", "T\nHallo {{+}} Welt\nx {{+}}\n", "T",
-                 {P("Hallo  Welt", "x", {}, true, true)}},
+        LoadCase{
+            "voiceKeepsInnerSpaces", "T\nHallo {{+}} Welt\nx {{+}}\n", "T", {P("Hallo  Welt", "x", {}, true, true)}},
         LoadCase{"secondVoiceMarkerStays", "T\na\na{{+}}b{{+}}c\n", "T", {P("a", "ab{{+}}c", {}, false, true)}},
-        LoadCase{"voiceInTitleForAll", "{{+}} \xC3\x9C" "bungen\nA1\nB1\nA2\n", "Übungen",
+        LoadCase{"voiceInTitleForAll",
+                 "{{+}} \xC3\x9C"
+                 "bungen\nA1\nB1\nA2\n",
+                 "Übungen",
                  {P("A1", "B1", {}, true, true), P("A2", "-", {}, true, true)}},
-        LoadCase{"audioMarker", "T\nSatz eins {{satz1.mp3}}\nSatz eins\n", "T",
+        LoadCase{"audioMarker",
+                 "T\nSatz eins {{satz1.mp3}}\nSatz eins\n",
+                 "T",
                  {P("Satz eins", "Satz eins", Mp3 + "satz1.mp3")}},
         LoadCase{"audioNameTrimmed", "T\n{{ a b.mp3 }} Text\nx\n", "T", {P("Text", "x", Mp3 + "a b.mp3")}},
         LoadCase{"audioOnlyLine", "T\n{{+}}{{nur.mp3}}\nx\n", "T", {P("-", "x", Mp3 + "nur.mp3", true)}},
@@ -81,19 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"bracesReversedStay", "T\n}} text {{\nx\n", "T", {P("}} text {{", "x")}},
         LoadCase{"emptyAudioName", "T\nab{{}}cd\nx\n", "T", {P("abcd", "x")}},
         LoadCase{"audioInBIsText", "T\na\nText {{x.mp3}}\n", "T", {P("a", "Text {{x.mp3}}")}},
-        LoadCase{"tabsAndQuotes", "\tT\tT\t\nA\tB\n\xE2\x80\x9Cja\xE2\x80\x9D\n", "T\tT",
-                 {P("A B", "\"ja\"")}},
-        LoadCase{"nbspIsNotTrimmed", "T\n\xC2\xA0" "a\nb\n", "T", {P("\xC2\xA0" "a", "b")}}),
+        LoadCase{"tabsAndQuotes", "\tT\tT\t\nA\tB\n\xE2\x80\x9Cja\xE2\x80\x9D\n", "T\tT", {P("A B", "\"ja\"")}},
+        LoadCase{"nbspIsNotTrimmed",
+                 "T\n\xC2\xA0"
+                 "a\nb\n",
+                 "T",
+                 {P("\xC2\xA0"
+                    "a",
+                    "b")}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Datei, CountKeystrokes)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         int n;
     } cases[] = {
-        {"Haus", 5},  {"haus.", 5}, {"", 0},         {"#+,-.<09 \t\r", 11}, {"äöüß", 4},
-        {"ÄÖÜ", 6},   {"@€é?!", 10}, {"a\nb", 2},    {"é", 2},
+        {"Haus", 5},   {"haus.", 5}, {"", 0},  {"#+,-.<09 \t\r", 11}, {"äöüß", 4}, {"ÄÖÜ", 6},
+        {"@€é?!", 10}, {"a\nb", 2},  {"é", 2},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CountKeystrokes(QString::fromUtf8(c.text)), c.n) << c.text;

@@ -98,18 +98,33 @@ TEST(Daten, ListShape)
 
 TEST(Daten, Wildcards)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         const char *pattern;
         bool match;
     } cases[] = {
-        {"text.txt", "*.txt", true},      {"text.txte", "*.txt", false},   {"TEXT.TXT", "*.txt", true},
-        {"Übung.TXT", "übung.*", true},   {"a", "*.*", true},              {"a", "", true},
-        {"a", "  ", true},                {"abc", "a?c", true},            {"ac", "a?c", false},
-        {"abc", "abc.", true},            {"abc.", "abc..", true},          {"x.kat", " *.kat ", true},
-        {"a.b.c", "*.c", true},           {"abab", "*ab", true},           {"aaab", "a*a*b", true},
-        {"ab", "a*b*c", false},           {"[a].txt", "[a].txt", true},    {"a.txt", "[a].txt", false},
-        {"lektion", "*", true},           {"x", "?", true},                {"", "?", false},
+        {"text.txt", "*.txt", true},
+        {"text.txte", "*.txt", false},
+        {"TEXT.TXT", "*.txt", true},
+        {"Übung.TXT", "übung.*", true},
+        {"a", "*.*", true},
+        {"a", "", true},
+        {"a", "  ", true},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"abc", "abc.", true},
+        {"abc.", "abc..", true},
+        {"x.kat", " *.kat ", true},
+        {"a.b.c", "*.c", true},
+        {"abab", "*ab", true},
+        {"aaab", "a*a*b", true},
+        {"ab", "a*b*c", false},
+        {"[a].txt", "[a].txt", true},
+        {"a.txt", "[a].txt", false},
+        {"lektion", "*", true},
+        {"x", "?", true},
+        {"", "?", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MatchesWildcard(QString::fromUtf8(c.name), QString::fromUtf8(c.pattern)), c.match)
@@ -122,7 +137,8 @@ TEST(Daten, ReadKatFile)
     QDir().mkpath(dir.filePath(QStringLiteral("Basis")));
     QDir().mkpath(dir.filePath(QStringLiteral("Zwei/Drei")));
     const QString base = dir.path() + QStringLiteral("/");
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
         QString titel;

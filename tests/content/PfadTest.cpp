@@ -12,14 +12,15 @@ using tw::test::writeFile;
 TEST(PfadAufloesen, WieUnterWindows)
 {
     QTemporaryDir dir;
-    for (const char *datei : {"Mp3/grundreihe-01.mp3", "Mp3/Unter/Satz.MP3", "Mp3/a.mp3", "Mp3/A.mp3",
-                              "Mp3/übung.mp3", "Mp3/straße.mp3", "Mp3/Texte/x.mp3", "Mp3/TEXTE/x.mp3", "x.mp3"})
+    for (const char *datei : {"Mp3/grundreihe-01.mp3", "Mp3/Unter/Satz.MP3", "Mp3/a.mp3", "Mp3/A.mp3", "Mp3/übung.mp3",
+                              "Mp3/straße.mp3", "Mp3/Texte/x.mp3", "Mp3/TEXTE/x.mp3", "x.mp3"})
         writeFile(dir, QString::fromUtf8(datei), "ID3");
     QDir().mkpath(dir.filePath(QStringLiteral("Mp3/Leer")));
     const QString basis = dir.filePath(QStringLiteral("Mp3"));
     using S = TPfadStatus;
     const auto D = TPfadArt::Datei, O = TPfadArt::Ordner;
-    const struct {
+    const struct
+    {
         const char *name;
         TPfadArt art;
         S status;
@@ -40,7 +41,7 @@ TEST(PfadAufloesen, WieUnterWindows)
         {"fehlt.mp3", D, S::Fehlt, "fehlt.mp3", "fehlt.mp3"},
         {"Fehlt\\satz.mp3", D, S::Fehlt, "Fehlt/satz.mp3", "Fehlt"},
         {"STRASSE.mp3", D, S::Fehlt, "STRASSE.mp3", "STRASSE.mp3"}, // ß is no SS for file names
-        {"Unter", D, S::Fehlt, "Unter", "Unter"},                 // a folder is no file
+        {"Unter", D, S::Fehlt, "Unter", "Unter"},                   // a folder is no file
         {"leer", D, S::Fehlt, "leer", "leer"},
         {"grundreihe-01.mp3\\x", D, S::Fehlt, "grundreihe-01.mp3/x", "grundreihe-01.mp3"},
         {"", D, S::Fehlt, ""},

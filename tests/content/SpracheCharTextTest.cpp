@@ -68,9 +68,9 @@ TEST(SpracheCharText, EntriesAndLookups)
 
 TEST(SpracheCharText, CountsEveryEntryLineAndNoOtherLine)
 {
-    const TSpracheCharText t = Tabelle(QStringLiteral(
-        "; \"x\"\n\n   "
-        "\na=\"A\"\na=\"B\"\nx=\"\"\nab\"c\n1=\"Z\"\n2=\"L\"\n3=\"A\"\n4=\"S\"\na\"\n;=\"S\"\n"));
+    const TSpracheCharText t = Tabelle(
+        QStringLiteral("; \"x\"\n\n   "
+                       "\na=\"A\"\na=\"B\"\nx=\"\"\nab\"c\n1=\"Z\"\n2=\"L\"\n3=\"A\"\n4=\"S\"\na\"\n;=\"S\"\n"));
     EXPECT_EQ(t.Count(), 4); // a, a, x, ;
     EXPECT_EQ(t.Get(2).C, QChar(u'x'));
     EXPECT_TRUE(t.Get(2).E.isEmpty());
@@ -142,8 +142,7 @@ TEST(SpracheCharText, FindsTheFileInConfigFirstThenBesideTheProgram)
         EXPECT_EQ(t.Filename, neben);
         EXPECT_EQ(t.FindCharStr(u"a", 0), u"neben");
     }
-    const QString config =
-        tw::test::writeFile(dir, QStringLiteral("Config/SpracheCharText.txt"), "a=\"config\"\n");
+    const QString config = tw::test::writeFile(dir, QStringLiteral("Config/SpracheCharText.txt"), "a=\"config\"\n");
     TSpracheCharText t(dir.path());
     EXPECT_EQ(t.Filename, config);
     EXPECT_EQ(t.FindCharStr(u"a", 0), u"config");

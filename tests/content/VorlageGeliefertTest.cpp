@@ -41,8 +41,7 @@ TEST(VorlageGeliefert, TrainingLinesSoundAsExpected)
         {"Agent 007 misst -5 °C; Café à la carte.",
          "Agent Zahl 0 0 7 misst Minus Zahl 5 Grad dann groß C Semikolon Café e Akut klein a Gravis la carte "
          "Punkt"},
-        {"Zeile eins\nZeile zwei\r\n\r\nNeuer Absatz",
-         "Zeile eins neue Zeile Zeile zwei Leerzeile Neuer Absatz"},
+        {"Zeile eins\nZeile zwei\r\n\r\nNeuer Absatz", "Zeile eins neue Zeile Zeile zwei Leerzeile Neuer Absatz"},
     };
     auto v = MitGelieferterTabelle();
     for (const auto &[text, erwartet] : faelle) {

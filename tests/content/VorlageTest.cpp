@@ -32,8 +32,7 @@ std::string Teile(const TVorlage &v)
             r += " / ";
         for (std::size_t i = 0; i < w.Teile.size(); ++i) {
             const TVorlageWortTeileRec &t = w.Teile[i];
-            r +=
-                (i ? " " : "") + t.Text.toStdString() + "|" + TypName(t.Typ) + "|" + std::to_string(t.Zusatz);
+            r += (i ? " " : "") + t.Text.toStdString() + "|" + TypName(t.Typ) + "|" + std::to_string(t.Zusatz);
         }
         if (w.PauseS)
             r += " +";
@@ -179,8 +178,7 @@ TEST(Vorlage, SplitTextSegments)
 TEST(Vorlage, SpaceLeadingZeros)
 {
     const std::pair<const char *, const char *> faelle[] = {
-        {"007", "0 0 7"}, {"0", "0"},         {"00", "0 0"}, {"0,5", "0 ,5"},
-        {"100", "100"},   {"0070", "0 0 70"}, {"", ""},
+        {"007", "0 0 7"}, {"0", "0"}, {"00", "0 0"}, {"0,5", "0 ,5"}, {"100", "100"}, {"0070", "0 0 70"}, {"", ""},
     };
     for (const auto &[ein, aus] : faelle)
         EXPECT_EQ(TVorlage::SpaceLeadingZeros(QString::fromUtf8(ein)), QString::fromUtf8(aus)) << ein;
@@ -296,8 +294,7 @@ TEST(Vorlage, ChunksCloseAfterPausesAndLineBreaks)
     const Fall faelle[] = {
         {"Eins. Zwei. Drei", {{"Eins. Zwei.", "Eins Punkt Zwei Punkt", 0, 11}, {"Drei", "Drei", 12, 4}}},
         // Pauses in a row close only before a word without pause.
-        {"a b. c. d. e",
-         {{"a b. c. d.", "S4 a S4 b Punkt S4 c Punkt S4 d Punkt", 0, 10}, {"e", "S4 e", 11, 1}}},
+        {"a b. c. d. e", {{"a b. c. d.", "S4 a S4 b Punkt S4 c Punkt S4 d Punkt", 0, 10}, {"e", "S4 e", 11, 1}}},
         {"Ja. Nein", {{"Ja. Nein", "Ja Punkt Nein", 0, 8}}}, // the first word never closes
         {"ab cd\nef", {{"ab cd\r", "ab cd ZS", 0, 6}, {"ef", "ef", 6, 2}}},
         {"ab.\n\ncd", {{"ab.\r\r", "ab Punkt LZ", 0, 5}, {"cd", "cd", 5, 2}}},

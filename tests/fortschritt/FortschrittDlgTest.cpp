@@ -47,14 +47,14 @@ QVector<TLaufSumme> Laeufe()
 {
     return {
         Lauf(QDateTime(QDate(2026, 12, 3), QTime(18, 0)), QStringLiteral("Lektion 2"), 8, 620, 31, 600),
-        Lauf(QDateTime(QDate(2026, 12, 16), QTime(9, 15)), QStringLiteral("Lektion 1: Die Grundstellung"), 12, 950,
-             19, 600,
+        Lauf(QDateTime(QDate(2026, 12, 16), QTime(9, 15)), QStringLiteral("Lektion 1: Die Grundstellung"), 12, 950, 19,
+             600,
              {{QStringLiteral("r"), QStringLiteral("e"), 5},
               {QStringLiteral(" "), QString(), 2},
               {QString(), QStringLiteral("x"), 1},
               {QStringLiteral("E"), QStringLiteral("e"), 1}}),
-        Lauf(QDateTime(QDate(2026, 12, 1), QTime(10, 0)), QStringLiteral("Lektion 1: Die Grundstellung"), 1234,
-             400, 40, 0),
+        Lauf(QDateTime(QDate(2026, 12, 1), QTime(10, 0)), QStringLiteral("Lektion 1: Die Grundstellung"), 1234, 400, 40,
+             0),
     };
 }
 
@@ -67,7 +67,7 @@ QFont Schrift(int punkte)
 
 class FortschrittDlg : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         QApplication::setStyle(KwStil());
@@ -97,9 +97,13 @@ TEST_F(FortschrittDlg, EveryCellIsReadWithItsColumnHeader)
     QAccessibleTableInterface *t = tabelle->tableInterface();
     ASSERT_NE(t, nullptr);
     // Newest first; German numbers; what an old log does not know is said, not left blank.
-    const QStringList kopf = {QStringLiteral("Datum"), QStringLiteral("Bereich"), QStringLiteral("Datei"),
-                              QStringLiteral("Zeilen"), QStringLiteral("Anschläge pro Minute"),
-                              QStringLiteral("Fehler auf 100"), QStringLiteral("Häufigste Verwechslungen")};
+    const QStringList kopf = {QStringLiteral("Datum"),
+                              QStringLiteral("Bereich"),
+                              QStringLiteral("Datei"),
+                              QStringLiteral("Zeilen"),
+                              QStringLiteral("Anschläge pro Minute"),
+                              QStringLiteral("Fehler auf 100"),
+                              QStringLiteral("Häufigste Verwechslungen")};
     const QList<QStringList> zeilen = {
         {"16.12.2026 09:15", "Grundkurs", "Lektion 1: Die Grundstellung", "12", "95", "2,0",
          "e statt r (5), Leerzeichen fehlt (2), x zu viel (1)"},
@@ -322,8 +326,8 @@ TEST_F(FortschrittDlg, ChartInTheLearnersFontAndColours)
                                 QRect(plot.right() + abstand, plot.top(), bild.width(), plot.height()),
                                 QRect(plot.left(), plot.bottom() + abstand, plot.width(), bild.height())};
         for (const QRect &seite : seiten)
-            EXPECT_GE(Pixel(bild, p.Schrift, seite), 100) << seite.x() << ',' << seite.y() << ' ' << seite.width()
-                                                          << 'x' << seite.height();
+            EXPECT_GE(Pixel(bild, p.Schrift, seite), 100)
+                << seite.x() << ',' << seite.y() << ' ' << seite.width() << 'x' << seite.height();
         Dlg.reset();
     }
 }

@@ -46,11 +46,10 @@ TEST(Colors, TableValuesNamesAndOutOfRange)
         int Index;
         const char *Name;
         quint32 Color;
-    } cases[] = {{0, "Schwarz", Rgb(0, 0, 0)},          {1, "Weiß", Rgb(255, 255, 255)},
-                 {5, "Himmelblau", Rgb(166, 202, 240)}, {8, "Minzgrün", Rgb(192, 220, 192)},
-                 {13, "Violett", Rgb(128, 0, 128)},     {15, "Silber", Rgb(192, 192, 192)},
-                 {16, "Braun", Rgb(128, 0, 0)},         {17, "Schwarz", Rgb(0, 0, 0)},
-                 {-1, "Schwarz", Rgb(0, 0, 0)}};
+    } cases[] = {
+        {0, "Schwarz", Rgb(0, 0, 0)},        {1, "Weiß", Rgb(255, 255, 255)},   {5, "Himmelblau", Rgb(166, 202, 240)},
+        {8, "Minzgrün", Rgb(192, 220, 192)}, {13, "Violett", Rgb(128, 0, 128)}, {15, "Silber", Rgb(192, 192, 192)},
+        {16, "Braun", Rgb(128, 0, 0)},       {17, "Schwarz", Rgb(0, 0, 0)},     {-1, "Schwarz", Rgb(0, 0, 0)}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Index);
         EXPECT_EQ(colors.Items(c.Index).Name, QString::fromUtf8(c.Name));
@@ -94,8 +93,7 @@ TEST(Colors, TextsCompletionKeepsGivenAndFillsEmpty)
     EXPECT_EQ(c.FontSizeCaption, QStringLiteral("Schrift&größe (%d-%d):"));
     EXPECT_EQ(c.BackgroundSuffix, QStringLiteral(" (Hintergrund)"));
     EXPECT_EQ(c.EqualColorsQuestion,
-              QStringLiteral(
-                  "Schriftfarbe und Hintergrundfarbe sind identisch!\r\nSoll trotzdem fortgesetzt werden?"));
+              QStringLiteral("Schriftfarbe und Hintergrundfarbe sind identisch!\r\nSoll trotzdem fortgesetzt werden?"));
     EXPECT_EQ(FormatText(c.TolkFontSize, {"5", "35", "12"}), QStringLiteral("Schriftgröße (5 bis 35): 12"));
 }
 
@@ -172,8 +170,8 @@ struct BackFontDlg : ::testing::Test
     TBackFontDlg &Open(const QFont &font, const QColor &fontColor, const QColor &back, bool mitTolk = true,
                        const TBackFontDlgTexts &texts = {})
     {
-        Dlg = std::make_unique<TBackFontDlg>(&Main, back, font, fontColor, texts,
-                                             mitTolk ? Tolk.get() : nullptr, FakeTimerMachen);
+        Dlg = std::make_unique<TBackFontDlg>(&Main, back, font, fontColor, texts, mitTolk ? Tolk.get() : nullptr,
+                                             FakeTimerMachen);
         Dlg->FrageJaNein = [this](const QString &text) {
             Fragen << text;
             return !Antworten.isEmpty() && Antworten.takeFirst();
@@ -192,11 +190,10 @@ struct BackFontDlg : ::testing::Test
     }
     int Said(const QString &text) const
     {
-        return int(
-            Reader.Log
-                .filter(QRegularExpression(u'^' + QRegularExpression::escape(QStringLiteral("say ") + text) +
-                                           QStringLiteral(" 0$")))
-                .size());
+        return int(Reader.Log
+                       .filter(QRegularExpression(u'^' + QRegularExpression::escape(QStringLiteral("say ") + text) +
+                                                  QStringLiteral(" 0$")))
+                       .size());
     }
     QString Auswahl() const
     {
@@ -271,8 +268,7 @@ TEST_F(BackFontDlg, SizeFieldRangeFocusOutAndNoPasting)
     {
         const char *Text;
         bool Ok;
-    } cases[] = {{"4", false}, {"36", false}, {"", false}, {"35", true},
-                 {"5", true},  {"05", true},  {"x", false}};
+    } cases[] = {{"4", false}, {"36", false}, {"", false}, {"35", true}, {"5", true}, {"05", true}, {"x", false}};
     for (const auto &c : cases) {
         tippe(QString::fromLatin1(c.Text));
         EXPECT_EQ(dlg.Btn1OK->isEnabled(), c.Ok) << c.Text << " -> " << dlg.LeSize->text().toStdString();
@@ -380,9 +376,8 @@ TEST_F(BackFontDlg, EqualColoursAskOnOkOnly)
 TEST_F(BackFontDlg, TabOrderAnnouncementsAndNames)
 {
     TBackFontDlg &dlg = Open(Schrift(Fonts.at(0), 12), QColor(0, 0, 255), Qt::white);
-    const QList<QWidget *> order{dlg.LeSize,     dlg.UpDown1,        dlg.CbBold,
-                                 dlg.CoBoColors, dlg.CoBoBackColors, dlg.EditTest,
-                                 dlg.Btn1OK,     dlg.Btn2Cancel,     dlg.LvFonts};
+    const QList<QWidget *> order{dlg.LeSize,   dlg.UpDown1, dlg.CbBold,     dlg.CoBoColors, dlg.CoBoBackColors,
+                                 dlg.EditTest, dlg.Btn1OK,  dlg.Btn2Cancel, dlg.LvFonts};
     for (QWidget *w : order) {
         Key(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), w) << w->accessibleName().toStdString();

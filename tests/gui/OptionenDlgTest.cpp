@@ -94,7 +94,10 @@ struct OptionenDlg : ::testing::Test
     }
     int Said(const QString &text) const
     {
-        return int(Reader.Log.filter(QRegularExpression(QStringLiteral("^say ") + QRegularExpression::escape(text) + QStringLiteral(" "))).size());
+        return int(Reader.Log
+                       .filter(QRegularExpression(QStringLiteral("^say ") + QRegularExpression::escape(text) +
+                                                  QStringLiteral(" ")))
+                       .size());
     }
 };
 
@@ -115,7 +118,7 @@ TEST_F(OptionenDlg, SettingsRoundTripAndStoredVoiceInOtherCase)
     EXPECT_EQ(QApplication::focusWidget(), dlg.Cb1ModusUeberschreiben);
     EXPECT_EQ(dlg.Le2Rate->y(), dlg.Le1Volume->y()) << "volume and rate share a row at the usual font";
     EXPECT_EQ(dlg.pos(), main.frameGeometry().topLeft() + QPoint((main.frameGeometry().width() - dlg.width()) / 2,
-                                                                (main.frameGeometry().height() - dlg.height()) / 2));
+                                                                 (main.frameGeometry().height() - dlg.height()) / 2));
     EXPECT_TRUE(Classic.Log.filter("speak").isEmpty()) << "opening speaks no voice";
 
     // A voice that is no longer installed selects nothing and leaves with an empty voice.
@@ -322,11 +325,26 @@ TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)
     TAnzeigeStil stil;
     stil.Font = QFont(QStringLiteral("DejaVu Sans"), 24);
     TOptionenDlg &dlg = Open(Beispiel(), stil);
-    const QList<QWidget *> expected{dlg.Cb1ModusUeberschreiben, dlg.Cb8TextVerschwinden, dlg.Cb2Korrektur,
-                                    dlg.Cb3GrossKlein, dlg.Cb4Cursor, dlg.Cb5Protokoll, dlg.Cb6Mp3Text,
-                                    dlg.Cb9FehlerErklaeren, dlg.Cb7SoundsWiedergeben, dlg.Lv1Sounds, dlg.Rg1SapiGruppe->button(1),
-                                    dlg.Lv2Stimmen, dlg.Le1Volume, dlg.Ud1Volume, dlg.Le2Rate, dlg.Ud2Rate,
-                                    dlg.Btn1Reset, dlg.Btn2OK, dlg.Btn3Abbrechen, dlg.Cb1ModusUeberschreiben};
+    const QList<QWidget *> expected{dlg.Cb1ModusUeberschreiben,
+                                    dlg.Cb8TextVerschwinden,
+                                    dlg.Cb2Korrektur,
+                                    dlg.Cb3GrossKlein,
+                                    dlg.Cb4Cursor,
+                                    dlg.Cb5Protokoll,
+                                    dlg.Cb6Mp3Text,
+                                    dlg.Cb9FehlerErklaeren,
+                                    dlg.Cb7SoundsWiedergeben,
+                                    dlg.Lv1Sounds,
+                                    dlg.Rg1SapiGruppe->button(1),
+                                    dlg.Lv2Stimmen,
+                                    dlg.Le1Volume,
+                                    dlg.Ud1Volume,
+                                    dlg.Le2Rate,
+                                    dlg.Ud2Rate,
+                                    dlg.Btn1Reset,
+                                    dlg.Btn2OK,
+                                    dlg.Btn3Abbrechen,
+                                    dlg.Cb1ModusUeberschreiben};
     QList<QWidget *> seen{QApplication::focusWidget()};
     QStringList names{QApplication::focusWidget()->accessibleName()};
     for (int i = 1; i < expected.size(); ++i) {
@@ -336,8 +354,8 @@ TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)
     }
     EXPECT_EQ(seen, expected) << names.join(QLatin1Char(0x7c)).toStdString();
     EXPECT_FALSE(names.contains(QString())) << names.join('|').toStdString();
-    EXPECT_EQ(names.mid(0, 3), (QStringList{"Vorlage überschreiben", "Verstecke Vorlage beim Nachtippen",
-                                            "Korrekturmöglichkeit"}));
+    EXPECT_EQ(names.mid(0, 3),
+              (QStringList{"Vorlage überschreiben", "Verstecke Vorlage beim Nachtippen", "Korrekturmöglichkeit"}));
     EXPECT_EQ(names.at(7), "Fehler erklären");
     EXPECT_EQ(names.at(12), "Lautstärke (5-100):");
     EXPECT_EQ(names.at(14), "Geschwindigkeit (-10-+10):");
@@ -347,8 +365,8 @@ TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)
     EXPECT_EQ(dlg.Cb8TextVerschwinden->y(), dlg.Cb1ModusUeberschreiben->geometry().bottom() + 1 + 10);
     // Beside the check boxes of a dialog 950 wide the sounds would be cut: the list goes below them,
     // and every row of both lists is whole.
-    EXPECT_EQ(dlg.Lv1Sounds->geometry(), QRect(10, dlg.Cb7SoundsWiedergeben->geometry().bottom() + 1 + 10, 930,
-                                               dlg.Lv1Sounds->height()));
+    EXPECT_EQ(dlg.Lv1Sounds->geometry(),
+              QRect(10, dlg.Cb7SoundsWiedergeben->geometry().bottom() + 1 + 10, 930, dlg.Lv1Sounds->height()));
     EXPECT_EQ(dlg.Rg1Sapi->y(), dlg.Lv1Sounds->geometry().bottom() + 1 + 20);
     for (QAbstractItemView *lv : std::initializer_list<QAbstractItemView *>{dlg.Lv1Sounds, dlg.Lv2Stimmen}) {
         EXPECT_LE(lv->sizeHintForColumn(0), lv->viewport()->width());
@@ -360,7 +378,8 @@ TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)
     EXPECT_FALSE(dlg.Ud1Volume->geometry().intersects(dlg.Le2Rate->geometry()));
     EXPECT_LE(dlg.Ud2Rate->geometry().right(), 950);
     EXPECT_EQ(dlg.Btn2OK->y(), dlg.Btn1Reset->y());
-    EXPECT_EQ(dlg.Btn1Reset->y(), std::max(dlg.Le1Volume->geometry().bottom(), dlg.Le2Rate->geometry().bottom()) + 1 + 20);
+    EXPECT_EQ(dlg.Btn1Reset->y(),
+              std::max(dlg.Le1Volume->geometry().bottom(), dlg.Le2Rate->geometry().bottom()) + 1 + 20);
     EXPECT_EQ(dlg.Btn1Reset->x(), (950 - 3 * dlg.Btn1Reset->width()) / 4);
     // Taller than the screen: the controls scroll inside a dialog that fits it.
     EXPECT_EQ(dlg.Btn1Reset->parentWidget()->height(), dlg.Btn1Reset->geometry().bottom() + 1 + 10);

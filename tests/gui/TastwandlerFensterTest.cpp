@@ -1,28 +1,28 @@
 // The converter window, offscreen, with scripted dialogs.
 #include "FakeWindowSystem.h"
+#include "Haupt.h"
 #include "KwRegistry.h"
 #include "KwTextFile.h"
-#include "Haupt.h"
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
-#include <QLineEdit>
-#include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -148,7 +148,8 @@ TEST_F(TastwandlerFenster, VerfuegbarkeitMitText)
 
 TEST_F(TastwandlerFenster, UmwandelnDialog)
 {
-    const struct {
+    const struct
+    {
         QStringList eingaben;
         bool doppeltS;
         const char *ergebnis; // nullptr: the result field keeps "alt"
@@ -205,13 +206,15 @@ TEST_F(TastwandlerFenster, SpeichernInVierArten)
     const QString text = QStringLiteral("Titel\r\nGrüße\r\nGrüße\r\n");
     Form.RichEdit2->setPlainText(text);
     Fokus(Form.RichEdit2);
-    const struct {
+    const struct
+    {
         int eintrag;
         QByteArray anfang;
     } faelle[] = {
         {3, text.toUtf8()},
         {4, QByteArray("\xFF\xFET\0i\0", 6)},
-        {2, "Titel\r\nGr\xFC\xDF" "e\r\n"},
+        {2, "Titel\r\nGr\xFC\xDF"
+            "e\r\n"},
         {1, "{\\rtf"},
     };
     for (const auto &f : faelle) {
@@ -260,7 +263,6 @@ TEST_F(TastwandlerFenster, FelderBehaltenJedesZeichen)
     QTest::keyClick(Form.RichEdit1, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(Form.RichEdit1, "cd");
     EXPECT_EQ(TWandlerForm::FeldText(Form.RichEdit1), QStringLiteral("ab\r\ncd"));
-
 }
 
 // The window and tastwerk-cli umwandeln give the same file for the same input: opened,
@@ -268,8 +270,8 @@ TEST_F(TastwandlerFenster, FelderBehaltenJedesZeichen)
 TEST_F(TastwandlerFenster, GleichWieDieKommandozeile)
 {
     QTemporaryDir dir;
-    const QStringList teile = {"a", "b", "Wort", " ", "  ", "\t", "\r\n", "\n", "\r", "\v", "\f", "\u0001",
-                               "\u00A0", "\u2028", "\u2029", "ä", "ß", "„", "“", "…", "-", "€"};
+    const QStringList teile = {"a",      "b",      "Wort",   " ",      "  ", "\t", "\r\n", "\n", "\r", "\v", "\f",
+                               "\u0001", "\u00A0", "\u2028", "\u2029", "ä",  "ß",  "„",    "“",  "…",  "-",  "€"};
     QRandomGenerator rng(2024);
     int umgewandelt = 0;
     for (int n = 0; n < 80; ++n) {
@@ -280,8 +282,8 @@ TEST_F(TastwandlerFenster, GleichWieDieKommandozeile)
         // UTF-8 and UTF-16 files; ANSI where the text fits the code page.
         QByteArray bytes = text.toUtf8();
         if (n % 3 == 1)
-            bytes = QByteArray("\xFF\xFE", 2) +
-                    QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+            bytes =
+                QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
         const QString ein = tw::test::writeFile(dir, QStringLiteral("ein%1.txt").arg(n), bytes);
         const QString breite = QString::number(5 + rng.bounded(10));
         const QString titel = QStringLiteral(u"T\u00A0%1").arg(n);
@@ -366,17 +368,15 @@ TEST(TastwandlerSpeichern, DialogWaehltArtUndEndung)
     form.RichEdit2->setPlainText(text);
     form.RichEdit2->setFocus();
     QCoreApplication::processEvents();
-    const struct {
+    const struct
+    {
         int eintrag;
         const char *getippt, *datei;
         TFileTextType typ;
     } faelle[] = {
-        {1, "lektion1", "lektion1.rtf", fttRtf},
-        {2, "lektion2", "lektion2.txt", fttAnsi},
-        {3, "lektion3", "lektion3.txt", fttUtf8},
-        {4, "lektion4", "lektion4.txt", fttUnicode},
-        {3, "brief.RTF", "brief.RTF", fttUtf8},
-        {1, "notiz.text", "notiz.text", fttRtf},
+        {1, "lektion1", "lektion1.rtf", fttRtf},  {2, "lektion2", "lektion2.txt", fttAnsi},
+        {3, "lektion3", "lektion3.txt", fttUtf8}, {4, "lektion4", "lektion4.txt", fttUnicode},
+        {3, "brief.RTF", "brief.RTF", fttUtf8},   {1, "notiz.text", "notiz.text", fttRtf},
     };
     for (const auto &f : faelle) {
         DateidialogBedienen(f.eintrag, dir.filePath(f.getippt));
@@ -391,7 +391,8 @@ TEST(TastwandlerSpeichern, DialogWaehltArtUndEndung)
 
 TEST_F(TastwandlerFenster, ZeilenumbruecheEntfernen)
 {
-    const struct {
+    const struct
+    {
         const char *vorher;
         bool jaS;
         const char *nachher;
@@ -406,8 +407,7 @@ TEST_F(TastwandlerFenster, ZeilenumbruecheEntfernen)
         Form.MenuAktZeilenwechselClick();
         EXPECT_EQ(TWandlerForm::FeldText(Form.RichEdit1), QString::fromUtf8(f.nachher));
     }
-    EXPECT_EQ(Dialoge.Fragen.value(0),
-              "Sollen alle Zeilenwechsel im Originaltext durch Leerzeichen ersetzt werden?");
+    EXPECT_EQ(Dialoge.Fragen.value(0), "Sollen alle Zeilenwechsel im Originaltext durch Leerzeichen ersetzt werden?");
 }
 
 TEST_F(TastwandlerFenster, FelderMeldenSichUndLabelsFuehrenHin)

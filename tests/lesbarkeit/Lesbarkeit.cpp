@@ -35,7 +35,10 @@
 
 namespace {
 
-QColor Rgb(int r, int g, int b) { return QColor(r, g, b); }
+QColor Rgb(int r, int g, int b)
+{
+    return QColor(r, g, b);
+}
 
 const QColor Schwarz = Rgb(0, 0, 0), Weiss = Rgb(255, 255, 255), Gelb = Rgb(255, 255, 0);
 
@@ -43,8 +46,8 @@ const QColor Schwarz = Rgb(0, 0, 0), Weiss = Rgb(255, 255, 255), Gelb = Rgb(255,
 struct TText
 {
     QString Wer;
-    QRect Text;  // where the text needs to be
-    QRect Feld;  // where its control lets it be
+    QRect Text;   // where the text needs to be
+    QRect Feld;   // where its control lets it be
     QRect Messen; // where its pixels are read
     bool Aktiv;
 };
@@ -91,11 +94,11 @@ void MenuSammeln(QMenu *menu, std::vector<TText> &texte)
         const QRect eintrag = menu->actionGeometry(a) & menu->rect();
         const QString kurz = a->shortcut().toString(QKeySequence::NativeText);
         const int rechts = kurz.isEmpty() ? 0 : fm.horizontalAdvance(kurz) + fm.height();
-        const QRect text = fm.boundingRect(eintrag.adjusted(0, 0, -rechts, 0),
-                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                                           OhneKurztaste(a));
-        texte.push_back({QStringLiteral("QMenu \"") + OhneKurztaste(a) + u'"', text, eintrag,
-                         eintrag & menu->rect(), a->isEnabled()});
+        const QRect text =
+            fm.boundingRect(eintrag.adjusted(0, 0, -rechts, 0),
+                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, OhneKurztaste(a));
+        texte.push_back({QStringLiteral("QMenu \"") + OhneKurztaste(a) + u'"', text, eintrag, eintrag & menu->rect(),
+                         a->isEnabled()});
     }
 }
 
@@ -113,8 +116,8 @@ void Sammeln(QWidget *fenster, std::vector<TText> &texte)
             const QRect sicht = Sichtbar(w, fenster, messen.isNull() ? feld : messen);
             if (sicht.isEmpty())
                 return;
-            texte.push_back({Name(w) + QStringLiteral(" \"") + text.left(40) + u'"',
-                             InFenster(w, fenster, textRect), InFenster(w, fenster, feld),
+            texte.push_back({Name(w) + QStringLiteral(" \"") + text.left(40) + u'"', InFenster(w, fenster, textRect),
+                             InFenster(w, fenster, feld),
                              sicht & InFenster(w, fenster, messen.isNull() ? textRect : messen), w->isEnabled()});
         };
         if (auto *l = qobject_cast<QLabel *>(w)) {
@@ -179,8 +182,8 @@ void Sammeln(QWidget *fenster, std::vector<TText> &texte)
                 const QRect text = hm.boundingRect(kopf, Qt::AlignCenter, titel);
                 if (!titel.isEmpty() && !Sichtbar(h, fenster, h->rect()).isEmpty())
                     texte.push_back({Name(w) + QStringLiteral(" Kopf \"") + titel + u'"', InFenster(w, fenster, text),
-                                     InFenster(w, fenster, kopf), Sichtbar(h, fenster, h->rect()) & InFenster(w, fenster, kopf),
-                                     w->isEnabled()});
+                                     InFenster(w, fenster, kopf),
+                                     Sichtbar(h, fenster, h->rect()) & InFenster(w, fenster, kopf), w->isEnabled()});
             }
             QAbstractItemModel *m = view->model();
             for (int row = 0; m && row < m->rowCount(view->rootIndex()); ++row) {
@@ -202,7 +205,7 @@ void Sammeln(QWidget *fenster, std::vector<TText> &texte)
         } else if (auto *te = qobject_cast<QAbstractScrollArea *>(w);
                    te && (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))) {
             const QString text = qobject_cast<QTextEdit *>(w) ? static_cast<QTextEdit *>(w)->toPlainText()
-                                                             : static_cast<QPlainTextEdit *>(w)->toPlainText();
+                                                              : static_cast<QPlainTextEdit *>(w)->toPlainText();
             const QRect vp(te->viewport()->mapTo(w, QPoint(0, 0)), te->viewport()->size());
             // A text field wraps its lines; a line it has to scroll sideways for is cut.
             const QRect braucht = vp.adjusted(0, 0, te->horizontalScrollBar()->maximum(), 0);
@@ -331,7 +334,8 @@ void FensterPruefen(QWidget *fenster, const TFarbpaar &paar, const QString &bild
 {
     const double paarKontrast = Leuchtkontrast(paar.Schrift, paar.Hintergrund);
     // A text caret is drawn inverted: it is no text colour.
-    if (auto *f = qobject_cast<QAbstractScrollArea *>(QApplication::focusWidget()); f && !qobject_cast<QAbstractItemView *>(f))
+    if (auto *f = qobject_cast<QAbstractScrollArea *>(QApplication::focusWidget());
+        f && !qobject_cast<QAbstractItemView *>(f))
         f->clearFocus();
     QCoreApplication::processEvents();
     const QImage bildAn = fenster->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -349,10 +353,10 @@ void FensterPruefen(QWidget *fenster, const TFarbpaar &paar, const QString &bild
     EXPECT_GE(texte.size(), 2u) << "no texts found in " << fenster->windowTitle().toStdString();
     for (const TText &t : texte) {
         const std::string wer = t.Wer.toStdString();
-        EXPECT_TRUE(t.Feld.contains(t.Text)) << wer << ": text " << t.Text.x() << ',' << t.Text.y() << ' '
-                                             << t.Text.width() << 'x' << t.Text.height() << " outside its control "
-                                             << t.Feld.x() << ',' << t.Feld.y() << ' ' << t.Feld.width() << 'x'
-                                             << t.Feld.height();
+        EXPECT_TRUE(t.Feld.contains(t.Text))
+            << wer << ": text " << t.Text.x() << ',' << t.Text.y() << ' ' << t.Text.width() << 'x' << t.Text.height()
+            << " outside its control " << t.Feld.x() << ',' << t.Feld.y() << ' ' << t.Feld.width() << 'x'
+            << t.Feld.height();
         if (t.Messen.isEmpty())
             continue;
         const TMessung m = Messen(bildAn, t.Messen);
@@ -360,7 +364,8 @@ void FensterPruefen(QWidget *fenster, const TFarbpaar &paar, const QString &bild
         // pair has that much.
         const double noetig = (t.Aktiv ? paarKontrast : std::min(paarKontrast, 4.5)) * 0.98;
         EXPECT_GE(m.Kontrast, noetig) << wer << ": glyph " << m.Glyphe.name().toStdString() << " on "
-                                      << m.Hinten.name().toStdString() << " has " << m.Kontrast << ":1 (" << m.Farben << ')';
+                                      << m.Hinten.name().toStdString() << " has " << m.Kontrast << ":1 (" << m.Farben
+                                      << ')';
         if (t.Aktiv) {
             // In the learner's colours (a selected row shows them swapped).
             const bool paarS = (Nahe(m.Hinten, paar.Hintergrund) && Nahe(m.Glyphe, paar.Schrift)) ||

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFontInfo>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -94,7 +94,8 @@ void InDerSchriftDesLernenden(const QWidget *fenster, const QFont &font)
 // A converter with its dialog shown beside it, not modal, as the table looks at it.
 TFensterArt Dialogzeile(const char *name, std::function<std::unique_ptr<QWidget>(TWandler &)> bauen)
 {
-    return {name, true,
+    return {name,
+            true,
             [bauen](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &) -> QWidget * {
                 auto t = std::make_shared<TWandler>(font);
                 t->Dialog = bauen(*t);
@@ -111,7 +112,8 @@ TFensterArt Dialogzeile(const char *name, std::function<std::unique_ptr<QWidget>
 std::vector<TFensterArt> Fensterliste()
 {
     return {
-        {"Zeilenkonverter", true,
+        {"Zeilenkonverter",
+         true,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &) -> QWidget * {
              auto t = std::make_shared<TWandler>(font);
              halter = t;
@@ -121,8 +123,8 @@ std::vector<TFensterArt> Fensterliste()
                  return form->rect().contains(QRect(w->mapTo(form, QPoint(0, 0)), w->size()));
              };
              // (Layout requests are posted: the window places its menu bar and central part later.)
-             (void)QTest::qWaitFor([form] { return form->centralWidget()->y() >= form->menuBar()->sizeHint().height(); },
-                                   5000);
+             (void)QTest::qWaitFor(
+                 [form] { return form->centralWidget()->y() >= form->menuBar()->sizeHint().height(); }, 5000);
              QCoreApplication::processEvents();
              for (const QWidget *w : form->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
                  EXPECT_TRUE(imFenster(w)) << w->metaObject()->className() << " reaches out of the window";
@@ -130,7 +132,8 @@ std::vector<TFensterArt> Fensterliste()
          },
          {}},
         // The widest entry of both programs' menus, enabled and disabled entries side by side.
-        {"Wandlermenue", true,
+        {"Wandlermenue",
+         true,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &) -> QWidget * {
              auto t = std::make_shared<TWandler>(font);
              halter = t;
@@ -154,7 +157,8 @@ std::vector<TFensterArt> Fensterliste()
                     }),
         Dialogzeile("Speichern",
                     [](TWandler &t) -> std::unique_ptr<QWidget> {
-                        auto d = NeuerSpeichernDialog(t.Form.get(), QStringLiteral("Konvertierten Text speichern unter"));
+                        auto d =
+                            NeuerSpeichernDialog(t.Form.get(), QStringLiteral("Konvertierten Text speichern unter"));
                         d->setDirectory(t.Beispielordner());
                         d->selectFile(QStringLiteral("lektion3"));
                         return d;
@@ -174,7 +178,8 @@ std::vector<TFensterArt> Fensterliste()
                     [](TWandler &t) -> std::unique_ptr<QWidget> {
                         return NeueWandlerMeldung(
                             t.Form.get(), QMessageBox::Question, t.Form->windowTitle(),
-                            QStringLiteral("Sollen alle Zeilenwechsel im Originaltext durch Leerzeichen ersetzt werden?"));
+                            QStringLiteral(
+                                "Sollen alle Zeilenwechsel im Originaltext durch Leerzeichen ersetzt werden?"));
                     }),
         Dialogzeile("Fehler",
                     [](TWandler &t) -> std::unique_ptr<QWidget> {

@@ -86,24 +86,25 @@ struct TTrainerLauf
         Shell.Folders[CSIDL_APPDATA] = Dir.filePath(QStringLiteral("appdata")) + u'/';
         Shell.Folders[CSIDL_PERSONAL] = Dir.filePath(QStringLiteral("docs")) + u'/';
         Platform.AutomationVoice = FakeAutomationVoiceFactory(Stimmen);
-        Dienste.reset(new TTrainerDienste{.Registry = Registry,
-                                          .Shell = Shell,
-                                          .Windows = Windows,
-                                          .Sound = Sound,
-                                          .Keys = Keys,
-                                          .SpeechPlatform = Platform,
-                                          .Clock = Clock,
-                                          .NeuerPlayer = [] { return std::make_unique<TFakeMediaPlayer>(); },
-                                          .Ordner = OrdnerBerechnen(Shell, Dir.filePath(QStringLiteral("prog/Tastwerk"))),
-                                          .UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/"),
-                                          .UpdateCaZertifikate = {}});
+        Dienste.reset(
+            new TTrainerDienste{.Registry = Registry,
+                                .Shell = Shell,
+                                .Windows = Windows,
+                                .Sound = Sound,
+                                .Keys = Keys,
+                                .SpeechPlatform = Platform,
+                                .Clock = Clock,
+                                .NeuerPlayer = [] { return std::make_unique<TFakeMediaPlayer>(); },
+                                .Ordner = OrdnerBerechnen(Shell, Dir.filePath(QStringLiteral("prog/Tastwerk"))),
+                                .UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/"),
+                                .UpdateCaZertifikate = {}});
         Trainer = std::make_unique<TTrainer>(*Dienste);
         Form = std::make_unique<TForm1>(*Trainer, &Dialoge);
         TastwerkStarten(*Trainer, *Form, [this] { Trainer->WarteAufKategorien(); });
         Form->setGeometry(40, 40, 1200, 900);
         Form->show();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [this] { return Form->Lauf().AktivNr() == 0 && !Form->Memo2->isReadOnly(); }, 5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return Form->Lauf().AktivNr() == 0 && !Form->Memo2->isReadOnly(); }, 5000));
         // Copy mode shows both fields; a few letters typed.
         Trainer->SetModus(mNachtippen);
         Form->Lauf().SetAktivNr(0);
@@ -157,7 +158,8 @@ struct TOptionen
     }
 };
 
-template <class T> QWidget *Halten(std::shared_ptr<void> &halter, std::shared_ptr<T> ding, QWidget *fenster)
+template <class T>
+QWidget *Halten(std::shared_ptr<void> &halter, std::shared_ptr<T> ding, QWidget *fenster)
 {
     halter = ding;
     return fenster;
@@ -190,8 +192,8 @@ QWidget *Fortschritt(std::shared_ptr<void> &halter, const QFont &font, const TFa
         lauf(16, "Lektion 3: Zahlen", 950, 19,
              {{QStringLiteral("r"), QStringLiteral("e"), 5}, {QStringLiteral(" "), QString(), 2}}),
     };
-    t->Dlg = std::make_unique<TFortschrittDlg>(&t->Besitzer.Fenster, laeufe, laeufe, Stil(font, paar),
-                                               QDate(2026, 12, 16));
+    t->Dlg =
+        std::make_unique<TFortschrittDlg>(&t->Besitzer.Fenster, laeufe, laeufe, Stil(font, paar), QDate(2026, 12, 16));
     t->Dlg->Reiter->setCurrentIndex(seite);
     t->Dlg->show();
     return Halten(halter, t, t->Dlg.get());
@@ -211,7 +213,8 @@ std::vector<TFensterArt> Fensterliste()
          [](QWidget *fenster, const QFont &font, const TFarbpaar &paar) {
              Faerben(static_cast<TForm1 *>(fenster), font, paar);
          }},
-        {"Startfrage", false,
+        {"Startfrage",
+         false,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
              struct T
              {
@@ -226,13 +229,15 @@ std::vector<TFensterArt> Fensterliste()
              return Halten(halter, t, t->Box.get());
          },
          {}},
-        {"Optionen", false,
+        {"Optionen",
+         false,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
              auto t = std::make_shared<TOptionen>(Stil(font, paar));
              return Halten(halter, t, t->Dlg.get());
          },
          {}},
-        {"Schrifteinstellungen", false,
+        {"Schrifteinstellungen",
+         false,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
              struct T
              {
@@ -248,7 +253,8 @@ std::vector<TFensterArt> Fensterliste()
              return Halten(halter, t, t->Dlg.get());
          },
          {}},
-        {"Bereichswahl", false,
+        {"Bereichswahl",
+         false,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
              struct T
              {
@@ -263,7 +269,8 @@ std::vector<TFensterArt> Fensterliste()
              return Halten(halter, t, t->Dlg.get());
          },
          {}},
-        {"Abschluss", false,
+        {"Abschluss",
+         false,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
              struct T
              {
@@ -280,7 +287,8 @@ std::vector<TFensterArt> Fensterliste()
              return Halten(halter, t, t->Dlg.get());
          },
          {}},
-        {"Protokoll", false,
+        {"Protokoll",
+         false,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
              struct T
              {
@@ -292,17 +300,20 @@ std::vector<TFensterArt> Fensterliste()
              t->Dlg->FertigS = false;
              t->Dlg->EndeS = true;
              t->Dlg->SoundS = false;
-             t->Dlg->SetText(QStringLiteral("Neu: Lektion 1: Die Grundstellung\nFalsch: fjf jdf fjf\nRichtig: fjf jfj fjf"));
+             t->Dlg->SetText(
+                 QStringLiteral("Neu: Lektion 1: Die Grundstellung\nFalsch: fjf jdf fjf\nRichtig: fjf jfj fjf"));
              t->Dlg->show();
              return Halten(halter, t, t->Dlg.get());
          },
          {}},
-        {"Fortschritt", false,
+        {"Fortschritt",
+         false,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
              return Fortschritt(halter, font, paar, 0);
          },
          {}},
-        {"FortschrittDiagramm", false,
+        {"FortschrittDiagramm",
+         false,
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
              return Fortschritt(halter, font, paar, 1);
          },

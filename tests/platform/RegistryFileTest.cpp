@@ -25,7 +25,10 @@ protected:
     QString File(const QString &rel) const { return Root() + u'/' + rel; }
 };
 
-QString Helper() { return QCoreApplication::applicationDirPath() + QStringLiteral("/tw_test_helper"); }
+QString Helper()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tw_test_helper");
+}
 
 TEST_F(RegistryFiles, WritesTheExportSyntaxAndReadsItBack)
 {
@@ -38,13 +41,12 @@ TEST_F(RegistryFiles, WritesTheExportSyntaxAndReadsItBack)
     ASSERT_TRUE(key->WriteDWord(QStringLiteral("VoiceRate"), quint32(-1)));
     ASSERT_TRUE(key->WriteString(QStringLiteral("Zeilen"), QStringLiteral("a\r\nb")));
 
-    const QByteArray expected =
-        "Windows Registry Editor Version 5.00\r\n\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Tastwerk]\r\n"
-        "\"Modus\"=dword:00000001\r\n"
-        "\"Stimme\"=\"Anna \\\"\xC3\x96\\\" C:\\\\x\"\r\n"
-        "\"VoiceRate\"=dword:ffffffff\r\n"
-        "\"Zeilen\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\r\n\r\n";
+    const QByteArray expected = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Tastwerk]\r\n"
+                                "\"Modus\"=dword:00000001\r\n"
+                                "\"Stimme\"=\"Anna \\\"\xC3\x96\\\" C:\\\\x\"\r\n"
+                                "\"VoiceRate\"=dword:ffffffff\r\n"
+                                "\"Zeilen\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\r\n\r\n";
     EXPECT_EQ(tw::test::readFile(File(QStringLiteral("Software/Tastwerk.reg"))), expected);
 
     TLinuxRegistry again(Root());
@@ -193,7 +195,6 @@ TEST_F(RegistryFiles, TwoProcessesNeverLoseEachOthersWrites)
         EXPECT_EQ(k->ReadDWord(QStringLiteral("B%1").arg(i)), quint32(i));
 }
 
-
 const QString SettingsKey = QStringLiteral("Software\\Tastwerk");
 
 // Whatever is not a regular file in the key's place - a FIFO above all, whose open would
@@ -244,7 +245,8 @@ TEST_F(RegistryFiles, OnlyRegularFilesAreReadAndNothingBlocks)
         EXPECT_TRUE(seen.opened); // the defaults apply
         EXPECT_EQ(seen.value, std::nullopt);
         EXPECT_FALSE(seen.written);
-        struct stat st {};
+        struct stat st
+        {};
         ASSERT_EQ(::lstat(file.constData(), &st), 0);
         EXPECT_FALSE(S_ISREG(st.st_mode)); // left as it was
     }

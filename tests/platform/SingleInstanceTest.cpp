@@ -68,7 +68,6 @@ TEST(SingleInstance, PublishedTitlesAreTheWindowsWithoutADisplay)
     EXPECT_FALSE(linux.IsWindow(tagged[0].Handle));
 }
 
-
 // A lock that cannot be taken at all says why, in German; one held by another process does not.
 TEST(SingleInstance, ALockThatCannotBeTakenSaysWhy)
 {
@@ -85,7 +84,8 @@ TEST(SingleInstance, ALockThatCannotBeTakenSaysWhy)
         {"missing folder", [](const QString &d, const QString &) { return QDir(d).removeRecursively(); },
          "Der Ordner fehlt"},
         // Only root can give a file to someone else.
-        {"someone else's file", [](const QString &, const QString &f) {
+        {"someone else's file",
+         [](const QString &, const QString &f) {
              QFile file(f);
              return ::getuid() == 0 && file.open(QIODevice::WriteOnly) &&
                     ::chown(QFile::encodeName(f).constData(), 65534, 65534) == 0;
@@ -131,7 +131,8 @@ TEST(SingleInstance, WithoutRuntimeFolderTheLockFolderIsPrivate)
     const QString folder = TLinuxSingleInstance::DefaultDir();
     ASSERT_EQ(folder, dir.filePath(QStringLiteral("cache/Tastwerk/instanz")));
     const auto mode = [&] {
-        struct stat st {};
+        struct stat st
+        {};
         return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && st.st_uid == ::getuid()
                    ? int(st.st_mode & 07777)
                    : -1;

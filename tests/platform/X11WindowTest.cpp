@@ -1,7 +1,7 @@
 // Live test against a private Xvfb server (no window manager): skipped where Xvfb is
 // missing, failed then in CI.
-#include "X11WindowSystem.h"
 #include "TestSupport.h"
+#include "X11WindowSystem.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -20,9 +20,8 @@ void SendPlain(QEvent::Type type)
 {
     QEvent event(type);
     QObject target;
-    QCoreApplication::sendEvent(type == QEvent::ApplicationDeactivate ? static_cast<QObject *>(QCoreApplication::instance())
-                                                                      : &target,
-                                &event);
+    QCoreApplication::sendEvent(
+        type == QEvent::ApplicationDeactivate ? static_cast<QObject *>(QCoreApplication::instance()) : &target, &event);
 }
 
 struct Clock

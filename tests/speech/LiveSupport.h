@@ -11,19 +11,20 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#define TW_REQUIRE_SERVICE(available, what)                                                        \
-    do {                                                                                           \
-        if (!(available)) {                                                                        \
-            if (tw::test::liveTestsRequired())                                                     \
-                FAIL() << "service missing: " << (what);                                           \
-            GTEST_SKIP() << "service missing: " << (what);                                         \
-        }                                                                                          \
+#define TW_REQUIRE_SERVICE(available, what)                                                                            \
+    do {                                                                                                               \
+        if (!(available)) {                                                                                            \
+            if (tw::test::liveTestsRequired())                                                                         \
+                FAIL() << "service missing: " << (what);                                                               \
+            GTEST_SKIP() << "service missing: " << (what);                                                             \
+        }                                                                                                              \
     } while (0)
 
 namespace tw::test {
 
 // Processes events until done() or timeoutMs passed; returns done().
-template <typename F> bool waitUntil(F done, int timeoutMs)
+template <typename F>
+bool waitUntil(F done, int timeoutMs)
 {
     QElapsedTimer t;
     t.start();
@@ -39,8 +40,7 @@ template <typename F> bool waitUntil(F done, int timeoutMs)
 class TSinkLock
 {
 public:
-    TSinkLock()
-        : FLock(QDir(qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath())).filePath("tastwerk-sink.lock"))
+    TSinkLock() : FLock(QDir(qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath())).filePath("tastwerk-sink.lock"))
     {
         FLock.setStaleLockTime(0);
         FLock.lock();
@@ -56,8 +56,7 @@ private:
 class TPrivateSink
 {
 public:
-    TPrivateSink()
-        : FName(QStringLiteral("twtest%1").arg(QCoreApplication::applicationPid()))
+    TPrivateSink() : FName(QStringLiteral("twtest%1").arg(QCoreApplication::applicationPid()))
     {
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             return;

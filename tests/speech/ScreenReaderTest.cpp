@@ -138,8 +138,8 @@ TEST_F(Readers, JawsCallsAndBrailleQuoting)
     EXPECT_TRUE(tolk.Output(QStringLiteral("Er sagt \"Hallo\""), true));
     EXPECT_TRUE(tolk.Speak(QStringLiteral("x"), false));
     EXPECT_TRUE(tolk.Silence());
-    EXPECT_EQ(Com.Log, (QStringList{"say Er sagt \"Hallo\" 1", "run BrailleString(\"Er sagt 'Hallo'\")",
-                                    "say x 0", "stop"}));
+    EXPECT_EQ(Com.Log,
+              (QStringList{"say Er sagt \"Hallo\" 1", "run BrailleString(\"Er sagt 'Hallo'\")", "say x 0", "stop"}));
     // Result flag false: not accepted; a failing status likewise.
     Com.ResultFlag = false;
     EXPECT_FALSE(tolk.Speak(QStringLiteral("x"), false));
@@ -204,8 +204,8 @@ TEST_F(Readers, ComInitialisationOfTheManager)
         long Result;
         int UninitsAfterLoad, UninitsAfterDestroy;
     };
-    for (const Case c : {Case{IComObjects::S_Ok, 0, 1}, Case{IComObjects::S_False, 2, 2},
-                         Case{IComObjects::RpcE_ChangedMode, 0, 0}}) {
+    for (const Case c :
+         {Case{IComObjects::S_Ok, 0, 1}, Case{IComObjects::S_False, 2, 2}, Case{IComObjects::RpcE_ChangedMode, 0, 0}}) {
         TFakeComObjects com;
         com.InitResult = c.Result;
         com.JawsInstalled = false;

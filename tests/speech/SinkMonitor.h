@@ -23,8 +23,8 @@ public:
         pa_sample_spec format{PA_SAMPLE_S16LE, Rate, 1};
         pa_buffer_attr attr{std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1),
                             ChunkFrames * 2};
-        FStream = pa_simple_new(nullptr, "Tastwerk-Test", PA_STREAM_RECORD, source, "Monitor",
-                                &format, nullptr, &attr, nullptr);
+        FStream = pa_simple_new(nullptr, "Tastwerk-Test", PA_STREAM_RECORD, source, "Monitor", &format, nullptr, &attr,
+                                nullptr);
         if (FStream)
             FThread = std::thread([this] { Run(); });
     }

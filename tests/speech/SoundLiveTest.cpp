@@ -20,8 +20,7 @@ constexpr int Loud = 1000; // well above the null sink's silence (0)
 
 bool SoundServerUp()
 {
-    return !qEnvironmentVariableIsEmpty("PULSE_SERVER")
-           && kwaudio::TAudioMixer::Instance().WaitConnected(3000);
+    return !qEnvironmentVariableIsEmpty("PULSE_SERVER") && kwaudio::TAudioMixer::Instance().WaitConnected(3000);
 }
 
 struct SoundLive : ::testing::Test
@@ -58,7 +57,8 @@ TEST_F(SoundLive, TypingClickReachesTheSink)
         std::this_thread::sleep_for(150ms);
     }
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(monitor.Bursts(start, Loud, 60), 3) << "every click is heard, none merged or lost; peak " << monitor.PeakSince(start - 10s);
+    EXPECT_EQ(monitor.Bursts(start, Loud, 60), 3)
+        << "every click is heard, none merged or lost; peak " << monitor.PeakSince(start - 10s);
 
     // Switched off: nothing reaches the sink.
     E.SoundsArr[sTyping] = false;
@@ -131,8 +131,8 @@ TEST_F(SoundLive, Mp3AudioTextPlaysAndEscapeEndsIt)
     }
     const QString rawPath = tw::test::writeFile(dir, QStringLiteral("t.raw"), raw);
     const QString mp3 = dir.filePath(QStringLiteral("t.mp3"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("lame"), {"--quiet", "-r", "-s", "44.1", "--bitwidth", "16",
-                                                         "--signed", "--little-endian", "-m", "m", rawPath, mp3}),
+    ASSERT_EQ(QProcess::execute(QStringLiteral("lame"), {"--quiet", "-r", "-s", "44.1", "--bitwidth", "16", "--signed",
+                                                         "--little-endian", "-m", "m", rawPath, mp3}),
               0);
 
     ASSERT_TRUE(Sink.Ok());

@@ -8,8 +8,14 @@
 
 namespace {
 
-quint32 U32At(const QByteArray &b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-quint16 U16At(const QByteArray &b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+quint32 U32At(const QByteArray &b, int at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+quint16 U16At(const QByteArray &b, int at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
 
 TEST(LoadWaveStream, SynthesisedToneHasTheFortySixByteHeader)
 {

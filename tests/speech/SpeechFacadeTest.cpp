@@ -135,16 +135,17 @@ TEST_F(Facade, StreamHandlersGoToBothBindings)
 // German voices of both families come first, each family in its own order; the rest follows.
 TEST_F(Facade, GermanVoicesLeadTheMergedList)
 {
-    Classic.Voices = {{"c-zh", "Chinese (zh, sd)", "zh"},      {"c-de", "German (de, sd)", "de"},
-                      {"c-at", "Austrian (de-AT, sd)", "de-AT"}, {"c-en", "English (en, sd)", "en"},
+    Classic.Voices = {{"c-zh", "Chinese (zh, sd)", "zh"},
+                      {"c-de", "German (de, sd)", "de"},
+                      {"c-at", "Austrian (de-AT, sd)", "de-AT"},
+                      {"c-en", "English (en, sd)", "en"},
                       {"c-xx", "Unknown (sd)", ""}};
-    Native.Voices = {{"n-en", "English (en, ng)", "en"}, {"n-de", "German (de, ng)", "gmw/de"},
-                     {"n-dk", "Danish (da, ng)", "da"}};
+    Native.Voices = {
+        {"n-en", "English (en, ng)", "en"}, {"n-de", "German (de, ng)", "gmw/de"}, {"n-dk", "Danish (da, ng)", "da"}};
     TSpeech speech(false, Platform);
-    EXPECT_EQ(speech.Tokens(),
-              (QStringList{"ScreenReader (JAWS/NVDA)", "Austrian (de-AT, sd)", "German (de, sd)", "German (de, ng)",
-                           "Chinese (zh, sd)", "English (en, sd)", "Unknown (sd)", "Danish (da, ng)",
-                           "English (en, ng)"}));
+    EXPECT_EQ(speech.Tokens(), (QStringList{"ScreenReader (JAWS/NVDA)", "Austrian (de-AT, sd)", "German (de, sd)",
+                                            "German (de, ng)", "Chinese (zh, sd)", "English (en, sd)", "Unknown (sd)",
+                                            "Danish (da, ng)", "English (en, ng)"}));
     // Each binding's index is its own list's position, German first there too.
     EXPECT_EQ(speech.FindDescriptionInTokensNrIndex("English (en, sd)"), (TNrIndex{1, 3}));
     EXPECT_EQ(speech.FindDescriptionInTokensNrIndex("german (DE, NG)"), (TNrIndex{2, 0}));

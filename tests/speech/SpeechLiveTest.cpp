@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -127,7 +126,8 @@ TEST_F(SpeechLive, FacadeSpeaksWithAStoredDescription)
     const TNrIndex german = speech.FindDescriptionInTokensNrIndex(QStringLiteral("German (de)"));
     EXPECT_GE(german.Nr, 1);
     speech.SetTokenNrIndex(german);
-    EXPECT_TRUE(speech.TokenDescription().startsWith(QStringLiteral("German (de, "))) << speech.TokenDescription().toStdString();
+    EXPECT_TRUE(speech.TokenDescription().startsWith(QStringLiteral("German (de, ")))
+        << speech.TokenDescription().toStdString();
     TSinkMonitor monitor;
     ASSERT_TRUE(monitor.Ok());
     const auto start = TClock::now();
@@ -187,7 +187,8 @@ TEST_F(SpeechLive, FamiliesAreToldApartAndFormerDescriptionsResolve)
     const TNrIndex finnish = speech.FindDescriptionInTokensNrIndex(QStringLiteral("Finnish (fi)"));
     ASSERT_GE(finnish.Nr, 1);
     speech.SetTokenNrIndex(finnish);
-    EXPECT_TRUE(speech.TokenDescription().startsWith(QStringLiteral("Finnish (fi, "))) << speech.TokenDescription().toStdString();
+    EXPECT_TRUE(speech.TokenDescription().startsWith(QStringLiteral("Finnish (fi, ")))
+        << speech.TokenDescription().toStdString();
 }
 
 TEST(BrailleLive, OrcaDriverWritesToTheDisplay)

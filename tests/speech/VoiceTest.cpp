@@ -103,7 +103,9 @@ struct Sapi5_4Fixture : ::testing::Test
     {
         S.Voices = {{"m", "Markus"}, {"", {}}, {"h", "hedda"}, {"x", std::nullopt}};
         B = std::make_unique<TSapi5_4>(FakeNativeVoiceFactory(S));
-        B->SetOnEndStream([this](const void *sender, int stream, const QVariant &) { Ends.push_back({sender, stream}); });
+        B->SetOnEndStream([this](const void *sender, int stream, const QVariant &) {
+            Ends.push_back({sender, stream});
+        });
         B->SetOnStartStream([this](const void *, int stream, const QVariant &) {
             EXPECT_EQ(stream, 0);
             ++Starts;

@@ -33,26 +33,33 @@ TEST(TrendText, SagtDenVerlaufDerLetztenVierzehnTage)
          {Lauf(16, 950, 19, 600), Lauf(2, 100, 50, 600), Lauf(3, 620, 31, 600), Lauf(9, 500, 40, 600)},
          "Tempo in den letzten 14 Tagen von 62 auf 95 Anschläge pro Minute gestiegen. "
          "Fehlerrate in den letzten 14 Tagen von 5,0 auf 2,0 Fehler auf 100 Anschläge gesunken."},
-        {"langsamer und ungenauer", {Lauf(10, 900, 9, 600), Lauf(15, 600, 30, 600)},
+        {"langsamer und ungenauer",
+         {Lauf(10, 900, 9, 600), Lauf(15, 600, 30, 600)},
          "Tempo in den letzten 14 Tagen von 90 auf 60 Anschläge pro Minute gesunken. "
          "Fehlerrate in den letzten 14 Tagen von 1,0 auf 5,0 Fehler auf 100 Anschläge gestiegen."},
         // The day's sum, not the mean of its runs' rates (that would be 125).
-        {"zwei Läufe eines Tages", {Lauf(4, 100, 0, 60), Lauf(4, 300, 0, 120), Lauf(11, 300, 3, 60)},
+        {"zwei Läufe eines Tages",
+         {Lauf(4, 100, 0, 60), Lauf(4, 300, 0, 120), Lauf(11, 300, 3, 60)},
          "Tempo in den letzten 14 Tagen von 133 auf 300 Anschläge pro Minute gestiegen. "
          "Fehlerrate in den letzten 14 Tagen von 0,0 auf 1,0 Fehler auf 100 Anschläge gestiegen."},
-        {"ein Übungstag", {Lauf(16, 620, 31, 600), Lauf(16, 0, 0, 0), Lauf(1, 0, 0, 0)},
+        {"ein Übungstag",
+         {Lauf(16, 620, 31, 600), Lauf(16, 0, 0, 0), Lauf(1, 0, 0, 0)},
          "In den letzten 14 Tagen nur ein Übungstag: 62 Anschläge pro Minute, 5,0 Fehler auf 100 Anschläge."},
-        {"lange Pause", {Lauf(1, 500, 10, 600, 10), Lauf(2, 800, 12, 600, 11)},
+        {"lange Pause",
+         {Lauf(1, 500, 10, 600, 10), Lauf(2, 800, 12, 600, 11)},
          "In den letzten 14 Tagen keine Übungen gespeichert; zuletzt am 2.11.2026: "
          "80 Anschläge pro Minute, 1,5 Fehler auf 100 Anschläge."},
         // An imported log knows the errors but not the time: it counts for the error rate only.
-        {"eingelesenes Protokoll ohne Zeit", {Lauf(4, 400, 40, 0), Lauf(10, 700, 7, 600), Lauf(16, 800, 8, 600)},
+        {"eingelesenes Protokoll ohne Zeit",
+         {Lauf(4, 400, 40, 0), Lauf(10, 700, 7, 600), Lauf(16, 800, 8, 600)},
          "Tempo in den letzten 14 Tagen von 70 auf 80 Anschläge pro Minute gestiegen. "
          "Fehlerrate in den letzten 14 Tagen von 10,0 auf 1,0 Fehler auf 100 Anschläge gesunken."},
-        {"nur ein Tag mit Zeit", {Lauf(4, 400, 40, 0), Lauf(16, 800, 8, 600)},
+        {"nur ein Tag mit Zeit",
+         {Lauf(4, 400, 40, 0), Lauf(16, 800, 8, 600)},
          "Tempo in den letzten 14 Tagen an einem Übungstag: 80 Anschläge pro Minute. "
          "Fehlerrate in den letzten 14 Tagen von 10,0 auf 1,0 Fehler auf 100 Anschläge gesunken."},
-        {"lange Pause, nur eingelesen", {Lauf(1, 400, 40, 0, 11)},
+        {"lange Pause, nur eingelesen",
+         {Lauf(1, 400, 40, 0, 11)},
          "In den letzten 14 Tagen keine Übungen gespeichert; zuletzt am 1.11.2026: 10,0 Fehler auf 100 Anschläge."},
     };
     for (const TFall &f : faelle) {
@@ -85,8 +92,12 @@ TEST(TrendText, VerwechslungenUndZahlenAufDeutsch)
         TVerwechslung V;
         const char *Text;
     } faelle[] = {
-        {{"r", "e", 1}, "e statt r"},  {{"r", "", 1}, "r fehlt"},       {{"", "e", 1}, "e zu viel"},
-        {{"E", "e", 1}, "e statt E"},  {{" ", "x", 1}, "x statt Leerzeichen"}, {{"", " ", 1}, "Leerzeichen zu viel"},
+        {{"r", "e", 1}, "e statt r"},
+        {{"r", "", 1}, "r fehlt"},
+        {{"", "e", 1}, "e zu viel"},
+        {{"E", "e", 1}, "e statt E"},
+        {{" ", "x", 1}, "x statt Leerzeichen"},
+        {{"", " ", 1}, "Leerzeichen zu viel"},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(VerwechslungKurz(f.V).toStdString(), f.Text);

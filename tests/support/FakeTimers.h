@@ -1,7 +1,7 @@
 #pragma once
 // Timers that run only when the test fires them, for objects that make their own timers.
-#include "KwTimer.h"
 #include "../doubles/fake/FakeTimer.h"
+#include "KwTimer.h"
 
 inline std::unique_ptr<ITimer> FakeTimerMachen(int, std::function<void()> handler)
 {

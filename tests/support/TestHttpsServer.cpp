@@ -44,8 +44,8 @@ TestHttpsServer::TestHttpsServer(const char *certName, const char *keyName, Mode
                         if (s->property("drip").toBool())
                             return;
                         s->setProperty("drip", true);
-                        s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
-                                 QByteArray::number(body.size()) + "\r\n\r\n");
+                        s->write("HTTP/1.1 " + QByteArray::number(status) +
+                                 " X\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
                         auto *timer = new QTimer(s);
                         QObject::connect(timer, &QTimer::timeout, s, [=, sent = qsizetype(0)]() mutable {
                             if (sent < body.size())

@@ -6,8 +6,14 @@
 
 namespace tw::test {
 
-QString sourceDir() { return QStringLiteral(TW_SOURCE_DIR); }
-QString binDir() { return QStringLiteral(TW_BIN_DIR); }
+QString sourceDir()
+{
+    return QStringLiteral(TW_SOURCE_DIR);
+}
+QString binDir()
+{
+    return QStringLiteral(TW_BIN_DIR);
+}
 
 QString writeFile(const QTemporaryDir &dir, const QString &relPath, const QByteArray &bytes)
 {
@@ -28,6 +34,9 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
-bool liveTestsRequired() { return qgetenv("CI") == "true"; }
+bool liveTestsRequired()
+{
+    return qgetenv("CI") == "true";
+}
 
 } // namespace tw::test

@@ -5,10 +5,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "../content/QStringDruck.h"
 #include "DateiC.h"
 #include "DatenC.h"
 #include "KwTextFile.h"
-#include "../content/QStringDruck.h"
 #include "MeineUebungenC.h"
 #include "SpracheCharTextC.h"
 #include "TestSupport.h"
@@ -99,8 +99,8 @@ struct TFall
 };
 
 const TFall Faelle[] = {
-    {u"erß", 16, 3}, {u"e", 12, 3},    {u"äöü", 20, 3}, {u"E", 14, 1},          {u"qx", 16, 1},
-    {u",.-7", 18, 3}, {u"{}", 12, 3},  {u"7", 12, 0},   {u"fjdkslaöä", 20, 3},
+    {u"erß", 16, 3},  {u"e", 12, 3},  {u"äöü", 20, 3}, {u"E", 14, 1},         {u"qx", 16, 1},
+    {u",.-7", 18, 3}, {u"{}", 12, 3}, {u"7", 12, 0},   {u"fjdkslaöä", 20, 3},
 };
 
 } // namespace
@@ -179,19 +179,20 @@ TEST(Uebung, BeginnerWordsAndBaseForms)
         const char16_t *Wort;
         bool Tauglich;
     } woerter[] = {
-        {u"Haus", true},  {u"süß", true},        {u"Äpfel", true},  {u"ab", false},        {u"Fußballfeld", false},
-        {u"ABC", false},  {u"McDonald", false},  {u"E-Mail", false}, {u"Lehrer's", false}, {u"Café", false},
-        {u"x3y", false},
+        {u"Haus", true},         {u"süß", true},   {u"Äpfel", true},     {u"ab", false},
+        {u"Fußballfeld", false}, {u"ABC", false},  {u"McDonald", false}, {u"E-Mail", false},
+        {u"Lehrer's", false},    {u"Café", false}, {u"x3y", false},
     };
     for (const auto &w : woerter)
         EXPECT_EQ(WortTauglich(QString::fromUtf16(w.Wort)), w.Tauglich) << QString::fromUtf16(w.Wort).toStdString();
 
-    const QStringList liste = {QStringLiteral("Haus"),    QStringLiteral("Hauses"), QStringLiteral("spießen"),
-                               QStringLiteral("spießt"),  QStringLiteral("lieb"),   QStringLiteral("liebste"),
-                               QStringLiteral("Hase"),    QStringLiteral("Esel"),   QStringLiteral("Eseln"),
+    const QStringList liste = {QStringLiteral("Haus"),       QStringLiteral("Hauses"), QStringLiteral("spießen"),
+                               QStringLiteral("spießt"),     QStringLiteral("lieb"),   QStringLiteral("liebste"),
+                               QStringLiteral("Hase"),       QStringLiteral("Esel"),   QStringLiteral("Eseln"),
                                QStringLiteral("Fußballfeld")};
-    EXPECT_EQ(Grundformen(liste), (QStringList{QStringLiteral("Haus"), QStringLiteral("spießen"), QStringLiteral("lieb"),
-                                               QStringLiteral("Hase"), QStringLiteral("Esel")}));
+    EXPECT_EQ(Grundformen(liste),
+              (QStringList{QStringLiteral("Haus"), QStringLiteral("spießen"), QStringLiteral("lieb"),
+                           QStringLiteral("Hase"), QStringLiteral("Esel")}));
 }
 
 TEST(Uebung, KeysAreCheckedAndNamed)
@@ -201,8 +202,9 @@ TEST(Uebung, KeysAreCheckedAndNamed)
         const char16_t *Eingabe;
         const char16_t *Tasten; // nullptr: refused
     } faelle[] = {
-        {u"e r e", u"er"}, {u"ß", u"ß"},  {u"E,", u"E,"}, {u"", nullptr},         {u"   ", nullptr},
-        {u"e\x01", nullptr}, {u"“", nullptr}, {u"abcdefghij", u"abcdefghij"}, {u"abcdefghijk", nullptr},
+        {u"e r e", u"er"},         {u"ß", u"ß"},        {u"E,", u"E,"},  {u"", nullptr},
+        {u"   ", nullptr},         {u"e\x01", nullptr}, {u"“", nullptr}, {u"abcdefghij", u"abcdefghij"},
+        {u"abcdefghijk", nullptr},
     };
     for (const auto &f : faelle) {
         QString tasten;
@@ -291,8 +293,8 @@ TEST(Uebung, MeineUebungenSaysWhyItFailed)
 
     // A file where the folder should be stops the writing, even for root.
     const QString blockiert = tw::test::writeFile(app, QStringLiteral("daten/Trainingstexte"), "x");
-    const TMeineUebung f = MeineUebungSpeichern(app.path() + QStringLiteral("/daten/"), QStringLiteral("e"), listen,
-                                                Tabelle());
+    const TMeineUebung f =
+        MeineUebungSpeichern(app.path() + QStringLiteral("/daten/"), QStringLiteral("e"), listen, Tabelle());
     EXPECT_FALSE(f.OkS);
     EXPECT_TRUE(f.Satz.startsWith(QStringLiteral("Die Übung kann nicht gespeichert werden: "))) << f.Satz.toStdString();
     EXPECT_TRUE(QFileInfo(blockiert).isFile());
@@ -309,4 +311,27 @@ TEST(Uebung, UebungAusMeinenFehlernUsesTheProgramsWordLists)
     for (int i = 0; i < d.Count(); ++i)
         mitWoertern += !QString(d.Get(i).B).remove(u'ü').remove(u' ').isEmpty();
     EXPECT_GE(mitWoertern, 6) << "no words with ü";
+}
+
+TEST(Uebung, BlockedBeginningsNeverReachADrill)
+{
+    const QStringList woerter = {QStringLiteral("Sexus"), QStringLiteral("sechs"),  QStringLiteral("Callboy"),
+                                 QStringLiteral("Ball"),  QStringLiteral("Puffer"), QStringLiteral("Apfel")};
+    EXPECT_EQ(WoerterSperren(woerter, {QStringLiteral("sex"), QStringLiteral("CALLBOY"), QStringLiteral("puff")}),
+              (QStringList{QStringLiteral("sechs"), QStringLiteral("Ball"), QStringLiteral("Apfel")}));
+    EXPECT_EQ(WoerterSperren(woerter, {}), woerter);
+
+    // The shipped block list applies to every list the program loads.
+    QTemporaryDir prog;
+    tw::test::writeFile(prog, QStringLiteral("Config/Woerter.txt"), "# Wörter\nApfel\nAbend\n");
+    tw::test::writeFile(prog, QStringLiteral("Config/Woerter-gesperrt.txt"), "# gesperrt\napf\n");
+    const QList<QStringList> listen = WortlistenLaden(prog.path());
+    ASSERT_FALSE(listen.isEmpty());
+    EXPECT_EQ(listen.first(), QStringList{QStringLiteral("Abend")});
+    for (const QStringList &liste : listen)
+        for (const QString &w : liste)
+            EXPECT_FALSE(w.startsWith(QStringLiteral("Apf"), Qt::CaseInsensitive)) << w.toStdString();
+    // The shipped list itself is in force.
+    QStringList gesperrt = WoerterLaden(tw::test::binDir() + QStringLiteral("/Config/Woerter-gesperrt.txt"));
+    EXPECT_TRUE(gesperrt.contains(QStringLiteral("sex")));
 }

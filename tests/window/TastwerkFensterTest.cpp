@@ -1,30 +1,30 @@
 // The training window, offscreen, typed into with real key events; questions and lists scripted.
+#include "../speech/LiveSupport.h"
+#include "AudioMixer.h"
 #include "FakeClock.h"
 #include "FakeRegistry.h"
+#include "FakeScreenReaders.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
 #include "FakeVoices.h"
-#include "fake/FakeSprachPlattform.h"
-#include "FakeScreenReaders.h"
 #include "FakeWindowSystem.h"
 #include "Haupt.h"
-#include "fake/FakeFensterDialoge.h"
-#include "KwShell.h"
-#include "RegistryLadenSpeichern.h"
-#include "MemoFeld.h"
-#include "TestHttpsServer.h"
-#include "KwSpeech.h"
 #include "KwBackFontDlg.h"
-#include "OptionenDlgC.h"
 #include "KwDeutsch.h"
+#include "KwShell.h"
+#include "KwSpeech.h"
+#include "KwUpdaterC.h"
+#include "LinuxSpeechPlatform.h"
+#include "MemoFeld.h"
+#include "OptionenDlgC.h"
+#include "RegistryLadenSpeichern.h"
+#include "SapiBase.h"
+#include "TestHttpsServer.h"
 #include "TestSupport.h"
 #include "TolkSRD.h"
-#include "KwUpdaterC.h"
 #include "UpdateBefehle.h"
-#include "../speech/LiveSupport.h"
-#include "AudioMixer.h"
-#include "LinuxSpeechPlatform.h"
-#include "SapiBase.h"
+#include "fake/FakeFensterDialoge.h"
+#include "fake/FakeSprachPlattform.h"
 #include <QLocalServer>
 #include <QProcess>
 #include <libspeechd.h>
@@ -32,26 +32,26 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QInputMethodEvent>
-#include <QMimeData>
 #include <QApplication>
-#include <QDir>
-#include <QFontDatabase>
-#include <QMainWindow>
-#include <QSslCertificate>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QPushButton>
-#include <QTimer>
-#include <QTreeWidget>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QLibraryInfo>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSslCertificate>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,10 +113,7 @@ protected:
         Ordner = OrdnerBerechnen(Shell, programm);
     }
 
-    void TearDown() override
-    {
-        Beenden();
-    }
+    void TearDown() override { Beenden(); }
 
     // The window goes first, then the core, as at the end of the program.
     void Beenden()
@@ -164,8 +161,8 @@ protected:
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         // Timer0Start asks the start questions.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer0Start->isActive() && !Dialoge.Fragen.isEmpty(); },
-                                    fragenMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !Form->Timer0Start->isActive() && !Dialoge.Fragen.isEmpty(); }, fragenMs));
     }
 
     // Started on the first file's first line, speaking by itself with the given voice.
@@ -208,10 +205,7 @@ protected:
         }
     }
 
-    void Strg(Qt::Key key)
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
-    }
+    void Strg(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier); }
 
     QString Status(int i) const { return Form->StatusFeld[i]->text(); }
 };
@@ -268,8 +262,8 @@ TEST_F(TastwerkUpdate, JaStartetDenNachladerMitSeinerDatei)
     ASSERT_EQ(cfg.size(), 1);
     EXPECT_EQ(Shell.Runs, QStringList{Dir.filePath(QStringLiteral("prog/Nachlader")) + u'|' + cfg[0]});
     EXPECT_EQ(tw::test::readFile(QDir(Shell.Temp).filePath(cfg[0])),
-              "Tastwerk V1.31\r\n(KeinBereich) - Tastwerk V1.31\r\n" + Dir.filePath(QStringLiteral("prog/Tastwerk")).toUtf8() +
-                  "\r\nTastwerk\r\n12 Arial\r\n");
+              "Tastwerk V1.31\r\n(KeinBereich) - Tastwerk V1.31\r\n" +
+                  Dir.filePath(QStringLiteral("prog/Tastwerk")).toUtf8() + "\r\nTastwerk\r\n12 Arial\r\n");
 }
 
 TEST_F(TastwerkUpdate, OhneNachladerMeldetSichDerTrainerUndFaehrtFort)
@@ -326,8 +320,8 @@ TEST_F(TastwerkFenster, OhneBereichZeigenTitelUndHinweiseDenLeerstand)
     EXPECT_EQ(Status(3), QStringLiteral("Strg+B=Bereich wählen"));
     Form->MenuAktClick();
     EXPECT_TRUE(Form->MenuAktBereich->isEnabled());
-    for (QAction *a : {Form->MenuAktDatei, Form->MenuAktNeu, Form->MenuAktWeiter, Form->MenuAktZurueck,
-                       Form->MenuAktProtokollLesen})
+    for (QAction *a :
+         {Form->MenuAktDatei, Form->MenuAktNeu, Form->MenuAktWeiter, Form->MenuAktZurueck, Form->MenuAktProtokollLesen})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     Form->MenuDateiClick();
     EXPECT_FALSE(Form->MenuDateiClose->isEnabled());
@@ -337,8 +331,7 @@ TEST_F(TastwerkFenster, OhneBereichZeigenTitelUndHinweiseDenLeerstand)
 }
 
 class TastwerkModus : public TastwerkFenster, public ::testing::WithParamInterface<TModus>
-{
-};
+{};
 
 TEST_P(TastwerkModus, TippenFalschUndRichtigBisZumEnde)
 {
@@ -349,8 +342,8 @@ TEST_P(TastwerkModus, TippenFalschUndRichtigBisZumEnde)
     Modus(GetParam());
     ASSERT_TRUE(WarteAufZeile(0));
     EXPECT_EQ(Form->Memo1->isVisible(), GetParam() == mNachtippen);
-    EXPECT_EQ(Status(2), GetParam() == mNachtippen ? QStringLiteral("Modus: Nachtippen")
-                                                   : QStringLiteral("Modus: Überschreiben"));
+    EXPECT_EQ(Status(2),
+              GetParam() == mNachtippen ? QStringLiteral("Modus: Nachtippen") : QStringLiteral("Modus: Überschreiben"));
     const int toene = int(Sound.Played.size());
     Tippe(QStringLiteral("fjj"));
     EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("fjj"));
@@ -421,7 +414,8 @@ TEST_F(TastwerkFenster, ModalerDialogHaeltStatusUndSprechenAn)
     Form->Lauf().SetAktivNr(0); // automatic speaking pending
     ASSERT_TRUE(Form->Timer1SprechenTextT->isActive());
     ASSERT_TRUE(Form->Timer1Status->isActive());
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Info"), QStringLiteral("Text"), QMessageBox::Ok, Form.get());
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Info"), QStringLiteral("Text"), QMessageBox::Ok,
+                    Form.get());
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer1Status->isActive(); }, 1000));
@@ -598,7 +592,8 @@ TEST_F(TastwerkFenster, SprechenNachDerZeileUndAufAnfrage)
 TEST_F(TastwerkFenster, MenuesTragenIhreBeschriftungenUndKuerzel)
 {
     Starten();
-    const struct {
+    const struct
+    {
         QAction *Item;
         const char *Caption;
         QKeySequence Taste;
@@ -704,7 +699,8 @@ TEST_F(TastwerkFenster, AudiotextWiederholenStopptZuerstDieSprache)
     Stimmen.Log.clear();
     Strg(Qt::Key_W);
     EXPECT_EQ(Stimmen.Log.value(0), QStringLiteral("speak  2")) << Stimmen.Log.join(u'|').toStdString();
-    const bool klang = !qEnvironmentVariableIsEmpty("PULSE_SERVER") && kwaudio::TAudioMixer::Instance().WaitConnected(3000);
+    const bool klang =
+        !qEnvironmentVariableIsEmpty("PULSE_SERVER") && kwaudio::TAudioMixer::Instance().WaitConnected(3000);
     if (klang) {
         EXPECT_TRUE(spieler->IsPlaying()) << "the audio text plays";
     }
@@ -766,7 +762,9 @@ TEST(TastwerkDienste, HaengenderSprachdienstHaeltDasFensterNichtAuf)
     QTemporaryDir dir;
     QLocalServer haengt; // accepts connections and never says a word
     ASSERT_TRUE(haengt.listen(dir.filePath(QStringLiteral("speechd.sock"))));
-    EXPECT_EQ(KindStarten(QStringLiteral("HaengenderSprachdienst"), QStringLiteral("unix_socket:") + haengt.fullServerName()), 0);
+    EXPECT_EQ(
+        KindStarten(QStringLiteral("HaengenderSprachdienst"), QStringLiteral("unix_socket:") + haengt.fullServerName()),
+        0);
 }
 
 TEST_F(TastwerkDienstKind, HaengenderSprachdienst)
@@ -795,7 +793,8 @@ QStringList Gesprochen(const QString &logDatei, qint64 from)
     if (!f.open(QIODevice::ReadOnly) || !f.seek(from))
         return out;
     QString stimme;
-    const QString setzt = QStringLiteral("synthesis_voice="), sagt = QStringLiteral("Command sent to output module: |<speak>");
+    const QString setzt = QStringLiteral("synthesis_voice="),
+                  sagt = QStringLiteral("Command sent to output module: |<speak>");
     for (const QString &zeile : QString::fromUtf8(f.readAll()).split(u'\n')) {
         if (zeile.startsWith(setzt))
             stimme = zeile.mid(setzt.size()).trimmed();
@@ -836,10 +835,9 @@ TEST_F(TastwerkDienstKind, Echt)
     EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("f"));
     EXPECT_FALSE(Trainer->Speech().VoicesListed()) << "a key answered while the voices are still being listed";
 
-    const auto gesprochen = [&] {
-        return Gesprochen(log, anfang).filter(QStringLiteral("fjf")).value(0);
-    };
-    EXPECT_TRUE(tw::test::waitUntil([&] { return !gesprochen().isEmpty(); }, 120000)) << "the first line was not spoken";
+    const auto gesprochen = [&] { return Gesprochen(log, anfang).filter(QStringLiteral("fjf")).value(0); };
+    EXPECT_TRUE(tw::test::waitUntil([&] { return !gesprochen().isEmpty(); }, 120000))
+        << "the first line was not spoken";
     EXPECT_EQ(gesprochen().section(u'|', 0, 0), QStringLiteral("German")) << gesprochen().toStdString();
     EXPECT_EQ(Trainer->Speech().TokenDescription(), QStringLiteral("German (de, speech-dispatcher)"))
         << Trainer->Speech().Sapi5_1().Tokens().size() << " voices listed";
@@ -996,7 +994,11 @@ TEST_F(TastwerkFenster, SchrifteinstellungenUebernehmenFettFarbenUndHintergrund)
     EXPECT_FALSE(key->ReadDWord(QStringLiteral("HintColor")));
     EXPECT_EQ(QApplication::focusWidget(), Form->Memo2);
 
-    const struct { QColor Hintergrund; int Nr; } cases[] = {{QColor(192, 192, 192), 13}, {QColor(128, 0, 128), 15}};
+    const struct
+    {
+        QColor Hintergrund;
+        int Nr;
+    } cases[] = {{QColor(192, 192, 192), 13}, {QColor(128, 0, 128), 15}};
     for (const auto &c : cases) {
         Dialoge.SchriftOkS = true;
         QFont neu(QStringLiteral("DejaVu Serif"));
@@ -1049,8 +1051,8 @@ TEST(TastwerkDialoge, SchrifteinstellungenGebenDieWahlDesDialogsZurueck)
         }
         t->stop();
         t->deleteLater();
-        dlg->CoBoColors->setCurrentIndex(3);      // Blau
-        dlg->CoBoBackColors->setCurrentIndex(2);  // Gelb
+        dlg->CoBoColors->setCurrentIndex(3);     // Blau
+        dlg->CoBoBackColors->setCurrentIndex(2); // Gelb
         dlg->CbBold->click();
         dlg->Btn1OK->click();
     });
@@ -1103,8 +1105,8 @@ TEST_P(TastwerkKomponiert, ZeichenAusTotenTastenGehenDurchDiePruefung)
     Modus(GetParam());
     ASSERT_TRUE(WarteAufZeile(0));
     // In mNachtippen the first character comes to the template field and moves on to the input.
-    EXPECT_EQ(QApplication::focusWidget(), GetParam() == mNachtippen ? static_cast<QWidget *>(Form->Memo1)
-                                                                      : static_cast<QWidget *>(Form->Memo2));
+    EXPECT_EQ(QApplication::focusWidget(),
+              GetParam() == mNachtippen ? static_cast<QWidget *>(Form->Memo1) : static_cast<QWidget *>(Form->Memo2));
 
     // A pre-edit shows nothing and counts for nothing.
     Komponiert({}, QStringLiteral("´"));
@@ -1115,9 +1117,12 @@ TEST_P(TastwerkKomponiert, ZeichenAusTotenTastenGehenDurchDiePruefung)
     {
         QString Commit, Getippt;
     } const schritte[] = {
-        {QStringLiteral("é"), QStringLiteral("é")},          {QStringLiteral(" "), QStringLiteral("é ")},
-        {QStringLiteral("à "), QStringLiteral("é à ")},      {QStringLiteral("^"), QStringLiteral("é à ^")},
-        {QStringLiteral(" `"), QStringLiteral("é à ^ `")},   {QStringLiteral(" ´ "), QStringLiteral("é à ^ ` ´ ")},
+        {QStringLiteral("é"), QStringLiteral("é")},
+        {QStringLiteral(" "), QStringLiteral("é ")},
+        {QStringLiteral("à "), QStringLiteral("é à ")},
+        {QStringLiteral("^"), QStringLiteral("é à ^")},
+        {QStringLiteral(" `"), QStringLiteral("é à ^ `")},
+        {QStringLiteral(" ´ "), QStringLiteral("é à ^ ` ´ ")},
         {QStringLiteral("xz"), QStringLiteral("é à ^ ` ´ xz")},
     };
     for (const auto &s : schritte) {
@@ -1239,7 +1244,8 @@ TEST_F(TastwerkFenster, VorlageMitTastaturCursorLesen)
     ASSERT_NE(a11y, nullptr);
     ASSERT_NE(a11y->textInterface(), nullptr);
     EXPECT_TRUE(a11y->state().readOnly);
-    EXPECT_EQ(a11y->textInterface()->text(0, a11y->textInterface()->characterCount()), QStringLiteral("Der Hund bellt"));
+    EXPECT_EQ(a11y->textInterface()->text(0, a11y->textInterface()->characterCount()),
+              QStringLiteral("Der Hund bellt"));
 
     const int pieps = Pieps();
     struct
@@ -1248,9 +1254,9 @@ TEST_F(TastwerkFenster, VorlageMitTastaturCursorLesen)
         Qt::KeyboardModifiers Mods;
         int Caret, Auswahl;
     } const schritte[] = {
-        {Qt::Key_Right, Qt::NoModifier, 1, 0}, {Qt::Key_Right, Qt::NoModifier, 2, 0},
-        {Qt::Key_Right, Qt::NoModifier, 3, 0}, {Qt::Key_End, Qt::NoModifier, 14, 0},
-        {Qt::Key_Left, Qt::NoModifier, 13, 0}, {Qt::Key_Home, Qt::NoModifier, 0, 0},
+        {Qt::Key_Right, Qt::NoModifier, 1, 0},     {Qt::Key_Right, Qt::NoModifier, 2, 0},
+        {Qt::Key_Right, Qt::NoModifier, 3, 0},     {Qt::Key_End, Qt::NoModifier, 14, 0},
+        {Qt::Key_Left, Qt::NoModifier, 13, 0},     {Qt::Key_Home, Qt::NoModifier, 0, 0},
         {Qt::Key_End, Qt::ControlModifier, 14, 0}, {Qt::Key_Home, Qt::ControlModifier, 0, 0},
         {Qt::Key_Right, Qt::ShiftModifier, 1, 1},  {Qt::Key_End, Qt::ShiftModifier, 14, 14},
     };

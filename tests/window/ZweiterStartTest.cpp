@@ -29,7 +29,8 @@ bool TitelVeroeffentlicht(const QString &runDir)
 {
     for (const QFileInfo &f : QDir(runDir).entryInfoList({QStringLiteral("*.instance")}, QDir::Files)) {
         QFile file(f.absoluteFilePath());
-        if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(QStringLiteral("Tastwerk V1.31")))
+        if (file.open(QIODevice::ReadOnly) &&
+            QString::fromUtf8(file.readAll()).contains(QStringLiteral("Tastwerk V1.31")))
             return true;
     }
     return false;
@@ -39,8 +40,8 @@ TEST(ZweiterStart, EndetSofortUndDerErsteNimmtDieBitteAn)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("run")));
-    QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                   QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString programm = tw::test::binDir() + QStringLiteral("/Tastwerk");
     ASSERT_TRUE(QFileInfo::exists(programm));
 
@@ -70,7 +71,6 @@ TEST(ZweiterStart, EndetSofortUndDerErsteNimmtDieBitteAn)
     }
 }
 
-
 // A lock that cannot be taken (here a link planted in its place) stops the start with a
 // German message on standard error and in a message box, never silently.
 TEST(ZweiterStart, OhneSperreSagtDerTrainerWarumErNichtStartet)
@@ -79,17 +79,19 @@ TEST(ZweiterStart, OhneSperreSagtDerTrainerWarumErNichtStartet)
     const QString run = dir.filePath(QStringLiteral("run"));
     ASSERT_TRUE(QDir().mkpath(run));
     QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"),
-                            run + QStringLiteral("/Tastwerk V1.31.%1.instance").arg(::getuid())));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/dev/null"), run + QStringLiteral("/Tastwerk V1.31.%1.instance").arg(::getuid())));
     QProcess p;
     p.setProcessEnvironment(Umgebung(dir));
     p.start(tw::test::binDir() + QStringLiteral("/Tastwerk"), {});
     ASSERT_TRUE(p.waitForStarted());
     QByteArray err;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        err += p.readAllStandardError();
-        return err.contains("kann nicht starten") || p.state() != QProcess::Running;
-    }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            err += p.readAllStandardError();
+            return err.contains("kann nicht starten") || p.state() != QProcess::Running;
+        },
+        15000));
     err += p.readAllStandardError();
     EXPECT_TRUE(QString::fromLocal8Bit(err).contains(
         QStringLiteral("Tastwerk kann nicht starten: Die Sperre gegen einen zweiten Start lässt sich nicht anlegen.")))

@@ -60,4 +60,3 @@ struct TFakeFensterDialoge : IFensterDialoge
         return SchriftOkS;
     }
 };
-

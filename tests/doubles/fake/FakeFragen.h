@@ -9,13 +9,13 @@
 class TFakeFragen : public IFragen
 {
 public:
-    QList<TModalResult> Antworten;       // answers, first in first out
-    QStringList Gefragt;                 // every question text
+    QList<TModalResult> Antworten; // answers, first in first out
+    QStringList Gefragt;           // every question text
     QStringList Informationen;
-    QList<TFertigDlgAngaben> Dialoge;    // every completion dialog or viewer
+    QList<TFertigDlgAngaben> Dialoge;     // every completion dialog or viewer
     QList<TModalResult> DialogErgebnisse; // results of the completion dialog, first in first out
-    int Unbeantwortet = 0;               // questions asked without a scripted answer
-    std::function<void()> WaehrendFrage; // runs while a question is open
+    int Unbeantwortet = 0;                // questions asked without a scripted answer
+    std::function<void()> WaehrendFrage;  // runs while a question is open
 
     TModalResult FrageJaNein(const QString &text) override { return Frage(text, mrNo); }
     TModalResult FrageJaNeinAbbrechen(const QString &text) override { return Frage(text, mrCancel); }
