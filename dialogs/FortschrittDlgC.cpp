@@ -1,5 +1,7 @@
 #include "FortschrittDlgC.h"
 
+#include "KennzahlenC.h"
+
 #include <QAbstractTableModel>
 #include <QChart>
 #include <QChartView>
@@ -81,7 +83,7 @@ public:
         case Verwechslungen: {
             QStringList teile;
             for (const TVerwechslung &v : l.Verwechslungen.mid(0, 3))
-                teile << QStringLiteral("%1 (%2)").arg(VerwechslungKurz(v)).arg(v.Anzahl);
+                teile << QStringLiteral("%1 (%2)").arg(VerwechslungText(v, nullptr)).arg(v.Anzahl);
             return teile.isEmpty() ? QStringLiteral("keine") : teile.join(QStringLiteral(", "));
         }
         }

@@ -132,13 +132,3 @@ QString TrendText(const QVector<TLaufSumme> &laeufe, const QDate &heute)
     saetze.removeAll(QString());
     return saetze.join(u' ');
 }
-
-QString VerwechslungKurz(const TVerwechslung &v)
-{
-    const auto name = [](const QString &z) { return z == QStringLiteral(" ") ? QStringLiteral("Leerzeichen") : z; };
-    if (v.Getippt.isEmpty())
-        return name(v.Erwartet) + QStringLiteral(" fehlt");
-    if (v.Erwartet.isEmpty())
-        return name(v.Getippt) + QStringLiteral(" zu viel");
-    return name(v.Getippt) + QStringLiteral(" statt ") + name(v.Erwartet);
-}

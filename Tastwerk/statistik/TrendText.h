@@ -32,9 +32,6 @@ QVector<TTagesWert> TagesWerte(const QVector<TLaufSumme> &laeufe);
 inline constexpr int TrendTage = 14;
 QString TrendText(const QVector<TLaufSumme> &laeufe, const QDate &heute);
 
-// "e statt r" (typed e where r was wanted), "r fehlt", "e zu viel"; a space is named.
-QString VerwechslungKurz(const TVerwechslung &v);
-
 // German number formats of the progress figures: "95", "3,2".
 QString TempoZahl(double anschlaegeProMinute);
 QString FehlerZahl(double fehlerProHundert);

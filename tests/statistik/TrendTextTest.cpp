@@ -1,4 +1,5 @@
 #include "TrendText.h"
+#include "KennzahlenC.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST(TrendText, VerwechslungenUndZahlenAufDeutsch)
         {{"", " ", 1}, "Leerzeichen zu viel"},
     };
     for (const auto &f : faelle)
-        EXPECT_EQ(VerwechslungKurz(f.V).toStdString(), f.Text);
+        EXPECT_EQ(VerwechslungText(f.V, nullptr).toStdString(), f.Text);
     EXPECT_EQ(TempoZahl(61.5).toStdString(), "62");
     EXPECT_EQ(TempoZahl(1234.4).toStdString(), "1.234");
     EXPECT_EQ(FehlerZahl(2.25).toStdString(), "2,3");
