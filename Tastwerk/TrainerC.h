@@ -103,6 +103,12 @@ struct TKurztastenTexte
     QString Bereich, Datei, Neu, Weiter, Zurueck;
 };
 
+// Which speech commands can act now.
+struct TSprachFreigaben
+{
+    bool Stoppen, TextSprechen, TextBuchstabieren, GeschriebenesSprechen, GeschriebenesBuchstabieren, AudioWiederholen;
+};
+
 class TTrainer
 {
 public:
@@ -183,10 +189,21 @@ public:
     // Escape was pressed meanwhile.
     bool AnsageAbwarten();
 
+    // The speech menu's rule; the input field is locked without a line.
+    TSprachFreigaben SprachFreigaben(bool eingabeGesperrt) const;
+
     // ---- The status line
     // Status field 3: what the keys do now, or the explained mistake while it stands.
     QString Tastenhinweise(const TKurztastenTexte &tasten);
     QString FehlerSatz() const { return FFehlerSatz; }
+    // What status field index (0 to 3) shows for the run's text vomLauf: while exploring, fields
+    // 2 and 3 say so and name erkundenTaste, which ends it; an explained mistake takes field 3.
+    QString StatusText(int index, const QString &vomLauf, const QString &erkundenTaste) const;
+
+    // ---- The desktop launcher
+    bool DesktopVerknuepfungDa() const;
+    // Removes the launcher when there is one, else creates it.
+    void DesktopVerknuepfungUmschalten();
 
     // ---- Progress
     // The current run's figures in one short sentence, said at once.

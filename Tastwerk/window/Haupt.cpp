@@ -2,22 +2,18 @@
 
 #include "FensterDialoge.h"
 #include "KwDialogBasis.h"
-#include "KwFontMetrics.h"
 #include "KwForeground.h"
 #include "KwHintergrund.h"
 #include "KwRegistry.h"
-#include "KwShell.h"
-#include "KwUpdaterC.h"
 #include "MemoFeld.h"
+#include "Statuszeile.h"
+#include "TrainerMenues.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
-#include <QThread>
 
 TForm1::TForm1(TTrainer &trainer, IFensterDialoge *dialoge) : FTrainer(trainer), FDialoge(dialoge)
 {
@@ -46,31 +42,24 @@ TForm1::TForm1(TTrainer &trainer, IFensterDialoge *dialoge) : FTrainer(trainer),
     Memo2->setReadOnly(true);
     Memo1->TrainingFont = Memo2->TrainingFont = [this] { return TrainingsQFont(); };
     setTabOrder(Memo1, Memo2);
-
-    statusBar()->setSizeGripEnabled(false);
-    static const char16_t *namen[] = {u"Zeile", u"Fehler", u"Modus", u"Tastenhinweise"};
-    for (int i = 0; i < 4; ++i) {
-        StatusFeld[i] = new QLabel(statusBar());
-        StatusFeld[i]->setAlignment(Qt::AlignCenter);
-        StatusFeld[i]->setWordWrap(true);
-        StatusFeld[i]->setAccessibleName(QString::fromUtf16(namen[i]));
-        // Placed by StatuszeileEinrichten, not by the status bar's own layout.
-        StatusFeld[i]->show();
-    }
+    FStatus = std::make_unique<TStatuszeile>(
+        TStatuszeile::TAngaben{.Leiste = *statusBar(),
+                               .Trainer = FTrainer,
+                               .Schrift = [this] { return TrainingsQFont(); },
+                               .Kurztasten = [this] { return FMenues->Kurztasten(); },
+                               .ErkundenTaste = [this] { return FMenues->ErkundenTaste(); }});
 
     FHintergrund = new THintergrundForm(this, 125, 10);
     FHintergrund->SetHintergrundNr(1);
 
-    // Timers: Timer0Start 5 ms after the first showing, Timer1Status every 250 ms.
+    // Timer0Start 5 ms after the first showing.
     Timer0Start = new TFeldTimer(5, this);
-    Timer1Status = new TFeldTimer(250, this);
     Timer1LosT = new TFeldTimer(10, this);
     Timer1SprechenTextT = new TFeldTimer(400, this);
-    connect(Timer1Status, &QTimer::timeout, this, &TForm1::Timer1StatusTimer);
     connect(Timer1SprechenTextT, &QTimer::timeout, this, [this] { FTrainer.Timer1SprechenTextTimer(); });
     connect(Timer0Start, &QTimer::timeout, this, [this] {
         Timer0Start->stop();
-        MenuHilfeClick();
+        FMenues->MenuHilfeClick();
         if (FTrainer.StartUpdater(windowTitle()))
             close();
         else
@@ -97,6 +86,14 @@ TForm1::TForm1(TTrainer &trainer, IFensterDialoge *dialoge) : FTrainer(trainer),
         FDialoge = qt;
     }
 
+    // The menus come first: the run shows its status as soon as it exists.
+    FMenues =
+        std::make_unique<TTrainerMenues>(*this, FTrainer, *FDialoge,
+                                         TFensterBefehle{.Optionen = [this] { MenuDateiOptionenClick(); },
+                                                         .Schriftart = [this] { MenuAnsSchriftartClick(); },
+                                                         .Erkunden = [this] { MenuAktErkundenClick(); },
+                                                         .EingabeGesperrt = [this] { return Memo2->isReadOnly(); }});
+    Memo1->PopupMenu1 = Memo2->PopupMenu1 = FMenues->PopupMenu();
     FTrainer.Einstellungen().Grenzen = Grenzen();
     FTrainer.FensterAnschliessen({.Memo1 = *Memo1,
                                   .Memo2 = *Memo2,
@@ -107,8 +104,6 @@ TForm1::TForm1(TTrainer &trainer, IFensterDialoge *dialoge) : FTrainer(trainer),
     Memo1->SetLauf(&Lauf());
     Memo2->SetLauf(&Lauf());
     connect(Timer1LosT, &QTimer::timeout, this, [this] { Lauf().Timer1LosTimer(); });
-
-    MenuesAnlegen();
 
     Memo1->SetText({});
     Memo2->SetText({});
@@ -171,7 +166,7 @@ void TForm1::showEvent(QShowEvent *event)
     FensterEinrichten();
     Lauf().SetAktivNr(-1);
     Timer0Start->start();
-    Timer1StatusTimer();
+    FStatus->Timer1StatusTimer();
 }
 
 void TForm1::FensterEinrichten()
@@ -206,17 +201,12 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    FormClose();
-    event->accept();
-}
-
-void TForm1::FormClose()
-{
-    Timer1Status->stop();
+    FStatus->Anhalten();
     FensterMasseMerken();
     FTrainer.Schliessen();
     // The clipboard's content is handed to the desktop's clipboard manager by Qt itself
     // when the application object goes.
+    event->accept();
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
@@ -246,20 +236,20 @@ bool TForm1::event(QEvent *event)
 void TForm1::ModalBeginn()
 {
     FTrainer.Ausgabe().PlayerStop();
-    Timer1Status->stop();
+    FStatus->Anhalten();
     Timer1SprechenTextT->stop();
 }
 
 void TForm1::ModalEnde()
 {
     if (!Lauf().CloseS() && !FTrainer.Geschlossen())
-        Timer1Status->start();
+        FStatus->Fortsetzen();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Lbl1Datentitel && event->type() == QEvent::MouseButtonRelease) {
-        Lbl1DatentitelClick();
+        FTrainer.TitelGeklickt(); // the file list once an area is chosen, else the area list
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -279,4 +269,58 @@ void TastwerkStarten(TTrainer &trainer, TForm1 &form, const std::function<void()
         waehrendDesLadens();
     trainer.EinstellungenLaden();
     form.EinstellungenAnwenden();
+}
+
+void TForm1::MenuDateiOptionenClick()
+{
+    TEinstellungen neu;
+    if (!FDialoge->Optionen(FTrainer.Einst(), neu))
+        return;
+    FensterMasseMerken();
+    FTrainer.OptionenUebernehmen(neu);
+}
+
+void TForm1::MenuAnsSchriftartClick()
+{
+    ModalBeginn(); // player stopped, status line and automatic speaking paused
+    MerkActiveControl = QApplication::focusWidget();
+    TAnzeigeStil neu;
+    if (FDialoge->Schrifteinstellungen(Stil(), &FTrainer.AppTolk(), neu)) {
+        // The dialog decides boldness only; italic, underline and strike-out stay as they were.
+        TTrainingFont f = FTrainer.Einstellungen().Font;
+        f.Name = neu.Font.family();
+        f.Size = neu.Font.pointSize();
+        f.Bold = neu.Font.bold();
+        f.Color = TTrainingFont::RgbColor(neu.FontColor.red(), neu.FontColor.green(), neu.FontColor.blue());
+        FensterMasseMerken();
+        FTrainer.SchriftUebernehmen(f, HintergrundNrZuFarbe(neu.Background)); // fonts, colours and the caret follow
+    }
+    SetActiveControl();
+    Lauf().NewCaret();
+    FStatus->Fortsetzen();
+}
+
+void TForm1::Hinweis(const QString &text)
+{
+    FDialoge->Information(text);
+}
+
+void TForm1::WiedergabeStoppen()
+{
+    FMenues->WiedergabeStoppen();
+}
+
+void TForm1::SetStatusFeld(int index, const QString &text)
+{
+    FStatus->SetFeld(index, text);
+}
+
+void TForm1::StatusAktualisieren()
+{
+    FStatus->Timer1StatusTimer();
+}
+
+void TForm1::FehlerSatzZeigen()
+{
+    FStatus->Zeigen(3);
 }

@@ -3,6 +3,7 @@
 #include "Haupt.h"
 
 #include "MemoFeld.h"
+#include "Statuszeile.h"
 #include "TastaturErkundenC.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ namespace {
 class TErkundenFilter : public QObject
 {
 public:
-    explicit TErkundenFilter(TForm1 &fenster) : FFenster(fenster) {}
+    explicit TErkundenFilter(std::function<void(QKeyEvent *)> taste) : FTaste(std::move(taste)) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
@@ -26,7 +27,7 @@ protected:
             e->accept(); // no shortcut acts: the key press follows instead
             return true;
         case QEvent::KeyPress:
-            FFenster.ErkundenTaste(static_cast<QKeyEvent *>(e));
+            FTaste(static_cast<QKeyEvent *>(e));
             return true;
         case QEvent::KeyRelease:
             return true;
@@ -36,7 +37,7 @@ protected:
     }
 
 private:
-    TForm1 &FFenster;
+    std::function<void(QKeyEvent *)> FTaste;
 };
 
 TTaste::TSeite Seite(const QKeyEvent &e)
@@ -66,7 +67,7 @@ void TForm1::MenuAktErkundenClick()
     FTrainer.ErkundenUmschalten();
     const bool an = FTrainer.ErkundenAktiv();
     if (an) {
-        FErkundenFilter = std::make_unique<TErkundenFilter>(*this);
+        FErkundenFilter = std::make_unique<TErkundenFilter>([this](QKeyEvent *e) { ErkundenTaste(e); });
         qApp->installEventFilter(FErkundenFilter.get());
     } else {
         FErkundenFilter.reset(); // removes itself from the application
@@ -77,7 +78,7 @@ void TForm1::MenuAktErkundenClick()
     QGuiApplication::inputMethod()->update(Qt::ImEnabled);
     TitelSetzen();
     for (int i = 2; i <= 3; ++i)
-        StatusFeldZeigen(i);
+        FStatus->Zeigen(i);
 }
 
 void TForm1::ErkundenTaste(QKeyEvent *e)

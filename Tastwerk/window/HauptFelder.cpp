@@ -1,12 +1,11 @@
-// Layout, fonts and colours, titles, the status line and the settings the registry touches.
+// Layout, fonts and colours, and the titles.
 #include "Haupt.h"
-
-#include <QScreen>
 
 #include "KwFontMetrics.h"
 #include "KwHintergrund.h"
 #include "KwStil.h"
 #include "MemoFeld.h"
+#include "Statuszeile.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,11 +23,6 @@ QFont TForm1::TrainingsQFont() const
     return f;
 }
 
-QColor TForm1::Hintergrundfarbe() const
-{
-    return FHintergrund->HintergrundFarbe();
-}
-
 QColor TForm1::Schriftfarbe() const
 {
     const TTrainingFont &font = FTrainer.Einstellungen().Font;
@@ -39,7 +33,7 @@ QColor TForm1::Schriftfarbe() const
 
 TAnzeigeStil TForm1::Stil() const
 {
-    return {TrainingsQFont(), Schriftfarbe(), Hintergrundfarbe()};
+    return {TrainingsQFont(), Schriftfarbe(), FHintergrund->HintergrundFarbe()};
 }
 
 void TForm1::Einrichten()
@@ -56,7 +50,7 @@ void TForm1::Einrichten()
 void TForm1::SchriftartZuweisen()
 {
     const QFont f = TrainingsQFont();
-    const QPalette pal = KwPalette(Schriftfarbe(), Hintergrundfarbe());
+    const QPalette pal = KwPalette(Schriftfarbe(), FHintergrund->HintergrundFarbe());
     // The space around the fields takes the background as well: a light frame would glare.
     centralWidget()->setPalette(pal);
     centralWidget()->setAutoFillBackground(true);
@@ -66,10 +60,7 @@ void TForm1::SchriftartZuweisen()
         w->setPalette(pal);
         w->setAutoFillBackground(true);
     }
-    for (QLabel *l : StatusFeld) {
-        l->setFont(f);
-        l->setPalette(pal);
-    }
+    FStatus->Faerben(f, pal);
     QFont titel = f;
     titel.setPointSize(f.pointSize() + 1);
     titel.setBold(true);
@@ -77,7 +68,7 @@ void TForm1::SchriftartZuweisen()
     Lbl1Datentitel->setFont(titel);
     Lbl1Datentitel->setPalette(pal);
     Lbl1Datentitel->setAutoFillBackground(true);
-    MenuesZuweisen(this, f, Schriftfarbe(), Hintergrundfarbe());
+    MenuesZuweisen(this, f, Schriftfarbe(), FHintergrund->HintergrundFarbe());
     SchalterEinrichten();
 }
 
@@ -85,7 +76,7 @@ void TForm1::SchalterEinrichten()
 {
     const QFont f = TrainingsQFont();
     const int statusHoehe = GetControlHeight(f, statusBar());
-    StatuszeileEinrichten();
+    FStatus->Einrichten();
     const int cw = centralWidget()->width();
     TitelEinpassen();
     Lbl1Datentitel->move((cw - Lbl1Datentitel->width()) / 2, 20);
@@ -113,69 +104,6 @@ void TForm1::TitelEinpassen()
     }
 }
 
-void TForm1::StatuszeileEinrichten()
-{
-    const QFont f = TrainingsQFont();
-    const int zeile = GetControlHeight(f, statusBar());
-    const int w = width();
-    const int f0 = Prozent(w, 15), f1 = Prozent(w, 14), f2 = Prozent(w, 22);
-    const int breiten[4] = {f0, f1, f2, w - f0 - f1 - f2};
-    bool passtS = true;
-    for (int i = 0; i < 4; ++i)
-        passtS = passtS && GetTextWidth(StatusFeld[i]->font(), StatusFeld[i]->text()) <= breiten[i];
-    if (passtS) {
-        int x = 0;
-        for (int i = 0; i < 4; ++i) {
-            StatusFeld[i]->setGeometry(x, 0, breiten[i], zeile);
-            x += breiten[i];
-        }
-        statusBar()->setFixedHeight(zeile);
-        return;
-    }
-    // A large font cuts the texts in their shares of the line: the key hints get a line of
-    // their own below, the other three share the first one, and every field wraps at need.
-    const int rest = f0 + f1 + f2;
-    const int oben[3] = {w * f0 / rest, w * f1 / rest, w - w * f0 / rest - w * f1 / rest};
-    int hoehe1 = zeile;
-    for (int i = 0; i < 3; ++i)
-        hoehe1 = std::max(hoehe1, StatusFeld[i]->heightForWidth(oben[i]) + 6);
-    int x = 0;
-    for (int i = 0; i < 3; ++i) {
-        StatusFeld[i]->setGeometry(x, 0, oben[i], hoehe1);
-        x += oben[i];
-    }
-    const int hoehe2 = std::max(zeile, StatusFeld[3]->heightForWidth(w) + 6);
-    StatusFeld[3]->setGeometry(0, hoehe1, w, hoehe2);
-    statusBar()->setFixedHeight(hoehe1 + hoehe2);
-}
-
-void TForm1::SetStatusFeld(int index, const QString &text)
-{
-    if (index < 0 || index > 3)
-        return;
-    FStatusVomLauf[index] = text;
-    StatusFeldZeigen(index);
-}
-
-// The run's text, unless exploring the keyboard or an explained mistake stands in for it.
-void TForm1::StatusFeldZeigen(int index)
-{
-    QString text = FStatusVomLauf[index];
-    if (ErkundenAktiv() && index == 2)
-        text = QStringLiteral("Modus: Tastatur erkunden");
-    else if (ErkundenAktiv() && index == 3)
-        text = QStringLiteral("Esc Esc oder %1=Erkunden beenden")
-                   .arg(MenuAktErkunden->shortcut().toString(QKeySequence::NativeText));
-    else if (index == 3 && !FTrainer.FehlerSatz().isEmpty())
-        text = FTrainer.FehlerSatz();
-    if (StatusFeld[index]->text() == text)
-        return;
-    StatusFeld[index]->setText(text);
-    StatuszeileEinrichten();
-    // A screen reader reads the field's name; the name carries the text.
-    StatusFeld[index]->setAccessibleName(text.isEmpty() ? QStringLiteral("Tastenhinweise") : text);
-}
-
 void TForm1::SetKategorieTitel(const QString &titel)
 {
     FKategorietitel = titel.isEmpty() ? QStringLiteral("(KeinBereich)") : titel;
@@ -187,7 +115,7 @@ void TForm1::TitelSetzen()
     QString caption = FKategorietitel.isEmpty()
                           ? QString::fromUtf16(ProgrammTitel)
                           : QStringLiteral("%1 - %2").arg(FKategorietitel, QString::fromUtf16(ProgrammTitel));
-    if (ErkundenAktiv())
+    if (FTrainer.ErkundenAktiv())
         caption = QStringLiteral("Tastatur erkunden - ") + caption;
     setWindowTitle(caption);
 }
@@ -199,9 +127,4 @@ void TForm1::SetDatenTitel(const QString &titel)
     Lbl1Datentitel->setAccessibleName(text);
     TitelEinpassen();
     Lbl1Datentitel->move((centralWidget()->width() - Lbl1Datentitel->width()) / 2, Lbl1Datentitel->y());
-}
-
-QString TForm1::DatenTitel() const
-{
-    return Lbl1Datentitel->text();
 }

@@ -21,6 +21,7 @@
 #include "OptionenDlgC.h"
 #include "TestSupport.h"
 #include "TolkSRD.h"
+#include "fake/Form1Zugang.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -103,18 +104,19 @@ struct TTrainerLauf
         TastwerkStarten(*Trainer, *Form, [this] { Trainer->WarteAufKategorien(); });
         Form->setGeometry(40, 40, 1200, 900);
         Form->show();
-        EXPECT_TRUE(
-            QTest::qWaitFor([this] { return Form->Lauf().AktivNr() == 0 && !Form->Memo2->isReadOnly(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return Trainer->Lauf().AktivNr() == 0 && !TForm1Zugang(*Form).Memo2->isReadOnly(); }, 5000));
         // Copy mode shows both fields; a few letters typed.
         Trainer->SetModus(mNachtippen);
-        Form->Lauf().SetAktivNr(0);
-        Form->Memo2->setFocus();
+        Trainer->Lauf().SetAktivNr(0);
+        TForm1Zugang fenster(*Form);
+        fenster.Memo2->setFocus();
         for (QChar c : QStringLiteral("fjf")) {
             const Qt::Key key = Qt::Key(c.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Press, Form->Memo2, key, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, Form->Memo2, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Press, fenster.Memo2, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, fenster.Memo2, key, QString(c), Qt::NoModifier);
         }
-        Form->Timer1StatusTimer();
+        fenster.Timer1StatusTimer();
     }
 };
 
@@ -323,11 +325,12 @@ std::vector<TFensterArt> Fensterliste()
          [](std::shared_ptr<void> &halter, const QFont &font, const TFarbpaar &paar) -> QWidget * {
              auto t = std::make_shared<TTrainerLauf>();
              Faerben(t->Form.get(), font, paar);
-             QMenu *menu = t->Form->MenuDatei;
+             TForm1Zugang fenster(*t->Form);
+             QMenu *menu = fenster.MenuDatei;
              menu->popup(t->Form->mapToGlobal(QPoint(0, 0)));
              if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
                  return nullptr;
-             menu->setActiveAction(t->Form->MenuDateiOptionen);
+             menu->setActiveAction(fenster.MenuDateiOptionen);
              return Halten(halter, t, menu);
          },
          [](QWidget *fenster, const QFont &font, const TFarbpaar &paar) {

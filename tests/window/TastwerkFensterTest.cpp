@@ -25,6 +25,7 @@
 #include "UpdateBefehle.h"
 #include "fake/FakeFensterDialoge.h"
 #include "fake/FakeSprachPlattform.h"
+#include "fake/Form1Zugang.h"
 #include <QLocalServer>
 #include <QProcess>
 #include <libspeechd.h>
@@ -93,6 +94,7 @@ protected:
     std::unique_ptr<TTrainerDienste> Dienste;
     std::unique_ptr<TTrainer> Trainer;
     std::unique_ptr<TForm1> Form;
+    std::optional<TForm1Zugang> F; // the window's widgets, timers and menu items
     // Refused keys beep through the injected sound output.
     int Pieps() const { return int(Sound.SystemSounds.count(QStringLiteral("Beep"))); }
 
@@ -120,6 +122,7 @@ protected:
     {
         if (Form)
             Form->hide();
+        F.reset();
         Form.reset();
         Trainer.reset();
         Dialoge.Echt.reset();
@@ -141,6 +144,7 @@ protected:
                                           .UpdateCaZertifikate = UpdateCaZertifikate});
         Trainer = std::make_unique<TTrainer>(*Dienste);
         Form = std::make_unique<TForm1>(*Trainer, &Dialoge);
+        F.emplace(*Form);
         Dialoge.Echt = std::make_unique<TQtDialoge>(TQtDialoge::TAngaben{.Owner = Form.get(),
                                                                          .Stil = [] { return TAnzeigeStil{}; },
                                                                          .PlaySound = {},
@@ -162,7 +166,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         // Timer0Start asks the start questions.
         ASSERT_TRUE(
-            QTest::qWaitFor([this] { return !Form->Timer0Start->isActive() && !Dialoge.Fragen.isEmpty(); }, fragenMs));
+            QTest::qWaitFor([this] { return !F->Timer0Start->isActive() && !Dialoge.Fragen.isEmpty(); }, fragenMs));
     }
 
     // Started on the first file's first line, speaking by itself with the given voice.
@@ -178,13 +182,13 @@ protected:
 
     bool WarteAufZeile(int nr)
     {
-        return QTest::qWaitFor([&] { return Form->Lauf().AktivNr() == nr && !Form->Memo2->isReadOnly(); }, 3000);
+        return QTest::qWaitFor([&] { return Trainer->Lauf().AktivNr() == nr && !F->Memo2->isReadOnly(); }, 3000);
     }
 
     void Modus(TModus m)
     {
         Trainer->SetModus(m);
-        Form->Lauf().SetAktivNr(Form->Lauf().AktivNr());
+        Trainer->Lauf().SetAktivNr(Trainer->Lauf().AktivNr());
     }
 
     // Keys go where the focus is, as the learner's keyboard does; each carries its text.
@@ -207,7 +211,7 @@ protected:
 
     void Strg(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier); }
 
-    QString Status(int i) const { return Form->StatusFeld[i]->text(); }
+    QString Status(int i) const { return F->StatusFeld[i]->text(); }
 };
 
 TEST_F(TastwerkFenster, ErsterStartOhneBereichWaehltBereichUndDatei)
@@ -220,13 +224,13 @@ TEST_F(TastwerkFenster, ErsterStartOhneBereichWaehltBereichUndDatei)
               QStringList({QStringLiteral("Trainingsbereich wählen"), QStringLiteral("Trainingsdatei wählen")}));
     ASSERT_TRUE(WarteAufZeile(0));
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Grundkurs - Tastwerk V1.31"));
-    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("Lektion 1"));
-    EXPECT_EQ(Form->Lbl1Datentitel->accessibleName(), QStringLiteral("Lektion 1"));
+    EXPECT_EQ(F->Lbl1Datentitel->text(), QStringLiteral("Lektion 1"));
+    EXPECT_EQ(F->Lbl1Datentitel->accessibleName(), QStringLiteral("Lektion 1"));
     EXPECT_EQ(Status(0), QStringLiteral("Zeile: 1/2"));
     EXPECT_EQ(Status(1), QStringLiteral("Fehler: 0"));
-    EXPECT_EQ(Form->Memo1->accessibleName(), QStringLiteral("Vorlage"));
-    EXPECT_EQ(Form->Memo2->accessibleName(), QStringLiteral("Eingabe"));
-    for (QLabel *l : Form->StatusFeld)
+    EXPECT_EQ(F->Memo1->accessibleName(), QStringLiteral("Vorlage"));
+    EXPECT_EQ(F->Memo2->accessibleName(), QStringLiteral("Eingabe"));
+    for (QLabel *l : F->StatusFeld)
         EXPECT_FALSE(l->accessibleName().isEmpty());
 }
 
@@ -299,13 +303,13 @@ TEST_F(TastwerkLangsamesUpdate, DieErsteFrageWartetNichtAufDiePruefung)
 TEST_F(TastwerkFenster, UpdatepruefungMerktSichDieWahl)
 {
     Starten();
-    emit Form->MenuDatei->aboutToShow(); // the marks follow the mode when the menu opens
-    EXPECT_TRUE(Form->MenuDateiUpdateCheckModus[ucmEveryStart]->isChecked());
-    EXPECT_EQ(Form->MenuDateiUpdateCheckModus[ucmWeekly]->text(), QStringLiteral("Einmal &wöchentlich"));
-    Form->MenuDateiUpdateCheckModus[ucmWeekly]->trigger();
+    emit F->MenuDatei->aboutToShow(); // the marks follow the mode when the menu opens
+    EXPECT_TRUE(F->MenuDateiUpdateCheckModus[ucmEveryStart]->isChecked());
+    EXPECT_EQ(F->MenuDateiUpdateCheckModus[ucmWeekly]->text(), QStringLiteral("Einmal &wöchentlich"));
+    F->MenuDateiUpdateCheckModus[ucmWeekly]->trigger();
     EXPECT_EQ(Trainer->Updater().CheckMode(), ucmWeekly);
-    EXPECT_TRUE(Form->MenuDateiUpdateCheckModus[ucmWeekly]->isChecked());
-    EXPECT_FALSE(Form->MenuDateiUpdateCheckModus[ucmEveryStart]->isChecked());
+    EXPECT_TRUE(F->MenuDateiUpdateCheckModus[ucmWeekly]->isChecked());
+    EXPECT_FALSE(F->MenuDateiUpdateCheckModus[ucmEveryStart]->isChecked());
     const auto key = Registry.OpenKey(RegistrySettingsKey, false);
     ASSERT_TRUE(key);
     EXPECT_EQ(key->ReadDWord(QStringLiteral("UpdaterCheckMode")), std::optional<quint32>(ucmWeekly));
@@ -315,18 +319,17 @@ TEST_F(TastwerkFenster, OhneBereichZeigenTitelUndHinweiseDenLeerstand)
 {
     Starten(); // the question is answered with No
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("(KeinBereich) - Tastwerk V1.31"));
-    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("(KeinTitel)"));
-    Form->Timer1StatusTimer();
+    EXPECT_EQ(F->Lbl1Datentitel->text(), QStringLiteral("(KeinTitel)"));
+    F->Timer1StatusTimer();
     EXPECT_EQ(Status(3), QStringLiteral("Strg+B=Bereich wählen"));
-    Form->MenuAktClick();
-    EXPECT_TRUE(Form->MenuAktBereich->isEnabled());
-    for (QAction *a :
-         {Form->MenuAktDatei, Form->MenuAktNeu, Form->MenuAktWeiter, Form->MenuAktZurueck, Form->MenuAktProtokollLesen})
+    F->MenuAktClick();
+    EXPECT_TRUE(F->MenuAktBereich->isEnabled());
+    for (QAction *a : {F->MenuAktDatei, F->MenuAktNeu, F->MenuAktWeiter, F->MenuAktZurueck, F->MenuAktProtokollLesen})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    Form->MenuDateiClick();
-    EXPECT_FALSE(Form->MenuDateiClose->isEnabled());
+    F->MenuDateiClick();
+    EXPECT_FALSE(F->MenuDateiClose->isEnabled());
     // A click on the title opens the area list.
-    QTest::mouseClick(Form->Lbl1Datentitel, Qt::LeftButton);
+    QTest::mouseClick(F->Lbl1Datentitel, Qt::LeftButton);
     EXPECT_EQ(Dialoge.Listentitel, QStringList(QStringLiteral("Trainingsbereich wählen")));
 }
 
@@ -341,32 +344,32 @@ TEST_P(TastwerkModus, TippenFalschUndRichtigBisZumEnde)
     ASSERT_TRUE(WarteAufZeile(0));
     Modus(GetParam());
     ASSERT_TRUE(WarteAufZeile(0));
-    EXPECT_EQ(Form->Memo1->isVisible(), GetParam() == mNachtippen);
+    EXPECT_EQ(F->Memo1->isVisible(), GetParam() == mNachtippen);
     EXPECT_EQ(Status(2),
               GetParam() == mNachtippen ? QStringLiteral("Modus: Nachtippen") : QStringLiteral("Modus: Überschreiben"));
     const int toene = int(Sound.Played.size());
     Tippe(QStringLiteral("fjj"));
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("fjj"));
-    EXPECT_EQ(Form->Memo2->toPlainText(), QStringLiteral("fjj"));
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), QStringLiteral("fjj"));
+    EXPECT_EQ(F->Memo2->toPlainText(), QStringLiteral("fjj"));
     Tippe(QStringLiteral("\r"));
     EXPECT_EQ(Status(1), QStringLiteral("Fehler: 1"));
-    EXPECT_EQ(Form->Lauf().AktivNr(), 0);
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("")) << "cut back to the last correct word";
+    EXPECT_EQ(Trainer->Lauf().AktivNr(), 0);
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), QStringLiteral("")) << "cut back to the last correct word";
     // The wrong line is spoken again after 400 ms.
-    EXPECT_TRUE(Form->Timer1SprechenTextT->isActive());
+    EXPECT_TRUE(F->Timer1SprechenTextT->isActive());
 
     Tippe(QStringLiteral("fjf\r"));
     ASSERT_TRUE(WarteAufZeile(1));
     EXPECT_EQ(Status(0), QStringLiteral("Zeile: 2/2"));
-    Form->MenuAktClick();
-    EXPECT_TRUE(Form->MenuAktZurueck->isEnabled());
-    Form->Timer1StatusTimer();
+    F->MenuAktClick();
+    EXPECT_TRUE(F->MenuAktZurueck->isEnabled());
+    F->Timer1StatusTimer();
     EXPECT_EQ(Status(3), QStringLiteral("Strg+Rechts=Überspringen; Strg+Links=Vorhergehende"));
 
     // Umlauts and ß arrive as key events carrying their text.
     Tippe(QStringLiteral("äöü ß"));
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("äöü ß"));
-    EXPECT_TRUE(Form->Memo2->toPlainText().startsWith(QStringLiteral("äöü ß")));
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), QStringLiteral("äöü ß"));
+    EXPECT_TRUE(F->Memo2->toPlainText().startsWith(QStringLiteral("äöü ß")));
     EXPECT_GT(int(Sound.Played.size()), toene);
     Tippe(QStringLiteral("\r"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialoge.Fertig.isEmpty(); }, 3000));
@@ -382,27 +385,27 @@ TEST_F(TastwerkFenster, TastenkuerzelSpringenUndEinfuegenPiept)
     Dialoge.Listen = {0, 0};
     Starten();
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Memo2->setFocus();
+    F->Memo2->setFocus();
     Strg(Qt::Key_Right);
     ASSERT_TRUE(WarteAufZeile(1));
     Strg(Qt::Key_Left);
     ASSERT_TRUE(WarteAufZeile(0));
     const int vorher = Pieps();
-    const QString text = Form->Memo2->toPlainText();
+    const QString text = F->Memo2->toPlainText();
     QGuiApplication::clipboard()->setText(QStringLiteral("geschummelt"));
     Strg(Qt::Key_V);
     EXPECT_EQ(Pieps(), vorher + 1);
-    EXPECT_EQ(Form->Memo2->toPlainText(), text);
-    EXPECT_TRUE(Form->Lauf().GeschriebenText().isEmpty());
+    EXPECT_EQ(F->Memo2->toPlainText(), text);
+    EXPECT_TRUE(Trainer->Lauf().GeschriebenText().isEmpty());
     // The pop-up of the fields copies skip and back from the Aktionen menu.
-    Form->PopupMenu1Popup();
-    EXPECT_EQ(Form->PuWeiter->text(), QStringLiteral("Zeile &überspringen"));
-    EXPECT_TRUE(Form->PuWeiter->isEnabled());
-    EXPECT_FALSE(Form->PuZurueck->isEnabled());
+    F->PopupMenu1Popup();
+    EXPECT_EQ(F->PuWeiter->text(), QStringLiteral("Zeile &überspringen"));
+    EXPECT_TRUE(F->PuWeiter->isEnabled());
+    EXPECT_FALSE(F->PuZurueck->isEnabled());
     // Back on the first line: going back is refused by the enabling rule.
     Strg(Qt::Key_Left);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form->Lauf().AktivNr(), 0);
+    EXPECT_EQ(Trainer->Lauf().AktivNr(), 0);
 }
 
 TEST_F(TastwerkFenster, ModalerDialogHaeltStatusUndSprechenAn)
@@ -411,18 +414,18 @@ TEST_F(TastwerkFenster, ModalerDialogHaeltStatusUndSprechenAn)
     Dialoge.Listen = {0, 0};
     Starten();
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Lauf().SetAktivNr(0); // automatic speaking pending
-    ASSERT_TRUE(Form->Timer1SprechenTextT->isActive());
-    ASSERT_TRUE(Form->Timer1Status->isActive());
+    Trainer->Lauf().SetAktivNr(0); // automatic speaking pending
+    ASSERT_TRUE(F->Timer1SprechenTextT->isActive());
+    ASSERT_TRUE(F->Timer1Status->isActive());
     QMessageBox box(QMessageBox::Information, QStringLiteral("Info"), QStringLiteral("Text"), QMessageBox::Ok,
                     Form.get());
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer1Status->isActive(); }, 1000));
-    EXPECT_FALSE(Form->Timer1SprechenTextT->isActive()) << "the pending speaking is dropped";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !F->Timer1Status->isActive(); }, 1000));
+    EXPECT_FALSE(F->Timer1SprechenTextT->isActive()) << "the pending speaking is dropped";
     box.close();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Form->Timer1Status->isActive(); }, 1000));
-    EXPECT_FALSE(Form->Timer1SprechenTextT->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return F->Timer1Status->isActive(); }, 1000));
+    EXPECT_FALSE(F->Timer1SprechenTextT->isActive());
 }
 
 TEST_F(TastwerkFenster, DieselbeDateiNochmalsWaehlenFragtNachDemFortsetzen)
@@ -431,14 +434,14 @@ TEST_F(TastwerkFenster, DieselbeDateiNochmalsWaehlenFragtNachDemFortsetzen)
     Dialoge.Listen = {0, 0};
     Starten();
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Memo2->setFocus();
+    F->Memo2->setFocus();
     Strg(Qt::Key_Right);
     ASSERT_TRUE(WarteAufZeile(1));
     // A click on the title opens the file list while an area is current.
     Dialoge.Fragen.clear();
     Dialoge.Listen = {0};
     Dialoge.Antworten = {mrYes};
-    QTest::mouseClick(Form->Lbl1Datentitel, Qt::LeftButton);
+    QTest::mouseClick(F->Lbl1Datentitel, Qt::LeftButton);
     EXPECT_EQ(Dialoge.Listentitel.last(), QStringLiteral("Trainingsdatei wählen"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialoge.Fragen.isEmpty(); }, 2000));
     EXPECT_TRUE(Dialoge.Fragen.first().startsWith(QStringLiteral("Willst du das Training fortsetzen")));
@@ -449,14 +452,14 @@ TEST_F(TastwerkFenster, BereichOhneDateien)
 {
     Starten();
     Dialoge.Listen = {1};
-    Form->MenuAktBereichClick();
+    F->MenuAktBereich->trigger();
     EXPECT_EQ(Dialoge.Infos, QStringList(QStringLiteral("Es wurde keine Trainingsdatei gefunden!")));
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Leer - Tastwerk V1.31"));
-    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("(KeinTitel)"));
-    EXPECT_TRUE(Form->Memo2->isReadOnly());
-    Form->MenuDateiClick();
-    EXPECT_TRUE(Form->MenuDateiClose->isEnabled());
-    Form->Timer1StatusTimer();
+    EXPECT_EQ(F->Lbl1Datentitel->text(), QStringLiteral("(KeinTitel)"));
+    EXPECT_TRUE(F->Memo2->isReadOnly());
+    F->MenuDateiClick();
+    EXPECT_TRUE(F->MenuDateiClose->isEnabled());
+    F->Timer1StatusTimer();
     EXPECT_EQ(Status(3), QStringLiteral("Strg+B=Bereich wählen; Strg+D=Datei wählen"));
 }
 
@@ -464,11 +467,11 @@ TEST_F(TastwerkFenster, DateilisteAbgebrochenLaesstKeineDatei)
 {
     Starten();
     Dialoge.Listen = {0, -1};
-    Form->MenuAktBereichClick();
+    F->MenuAktBereich->trigger();
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Grundkurs - Tastwerk V1.31"));
-    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("(KeinTitel)"));
-    EXPECT_TRUE(Form->Memo2->isReadOnly());
-    EXPECT_FALSE(Form->Timer1LosT->isActive());
+    EXPECT_EQ(F->Lbl1Datentitel->text(), QStringLiteral("(KeinTitel)"));
+    EXPECT_TRUE(F->Memo2->isReadOnly());
+    EXPECT_FALSE(F->Timer1LosT->isActive());
 }
 
 TEST_F(TastwerkFenster, SchliessenWaehrendDesTrainingsUndNeustartMitGespeichertemStand)
@@ -477,7 +480,7 @@ TEST_F(TastwerkFenster, SchliessenWaehrendDesTrainingsUndNeustartMitGespeicherte
     Dialoge.Listen = {0, 1};
     Starten();
     ASSERT_TRUE(WarteAufZeile(0));
-    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("Lektion 2"));
+    EXPECT_EQ(F->Lbl1Datentitel->text(), QStringLiteral("Lektion 2"));
     Dialoge.Fragen.clear();
     Dialoge.Antworten = {mrNo};
     Form->close();
@@ -498,7 +501,7 @@ TEST_F(TastwerkFenster, SchliessenWaehrendDesTrainingsUndNeustartMitGespeicherte
     EXPECT_EQ(Dialoge.Fragen.first(), QStringLiteral("Soll das Training sofort gestartet werden?"));
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Grundkurs - Tastwerk V1.31"));
     ASSERT_TRUE(WarteAufZeile(0));
-    EXPECT_EQ(Form->Lbl1Datentitel->text(), QStringLiteral("Lektion 2"));
+    EXPECT_EQ(F->Lbl1Datentitel->text(), QStringLiteral("Lektion 2"));
 }
 
 TEST_F(TastwerkFenster, GespeicherterBereichOhneDateiFragtNachDatei)
@@ -563,29 +566,29 @@ TEST_F(TastwerkFenster, SprechenNachDerZeileUndAufAnfrage)
 {
     MitStimmeStarten(QStringLiteral("Anna"));
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Lauf().SetAktivNr(0);
+    Trainer->Lauf().SetAktivNr(0);
     Stimmen.Log.clear();
     ASSERT_TRUE(QTest::qWaitFor([this] { return Stimmen.Log.join(u'|').contains(QStringLiteral("speak")); }, 2000));
     EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("fjf")));
 
     // On request only: nothing after entering the line, but the command speaks it spelled.
     Einst().Sapi = sapiBedarf;
-    Form->Lauf().SetAktivNr(0);
+    Trainer->Lauf().SetAktivNr(0);
     Stimmen.Log.clear();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer1SprechenTextT->isActive(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !F->Timer1SprechenTextT->isActive(); }, 3000));
     EXPECT_FALSE(Stimmen.Log.join(u'|').contains(QStringLiteral("speak")));
-    Form->MenuSpracheClick();
-    EXPECT_TRUE(Form->MenuSpracheTextBuchstabieren->isEnabled());
-    EXPECT_FALSE(Form->MenuSpracheGeschriebenesSprechen->isEnabled());
-    Form->MenuSpracheTextBuchstabieren->trigger();
+    F->MenuSpracheClick();
+    EXPECT_TRUE(F->MenuSpracheTextBuchstabieren->isEnabled());
+    EXPECT_FALSE(F->MenuSpracheGeschriebenesSprechen->isEnabled());
+    F->MenuSpracheTextBuchstabieren->trigger();
     EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("Friedrich Jürgen Friedrich")));
 
     // Without a voice every speech item is off.
     Einst().Stimme.clear();
     Trainer->SetStimme();
-    Form->MenuSpracheClick();
-    for (QAction *a : {Form->MenuSpracheStoppen, Form->MenuSpracheTextSprechen, Form->MenuSpracheTextBuchstabieren,
-                       Form->MenuSpracheGeschriebenesSprechen, Form->MenuSpracheGeschriebenesBuchstabieren})
+    F->MenuSpracheClick();
+    for (QAction *a : {F->MenuSpracheStoppen, F->MenuSpracheTextSprechen, F->MenuSpracheTextBuchstabieren,
+                       F->MenuSpracheGeschriebenesSprechen, F->MenuSpracheGeschriebenesBuchstabieren})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
 }
 
@@ -598,36 +601,35 @@ TEST_F(TastwerkFenster, MenuesTragenIhreBeschriftungenUndKuerzel)
         const char *Caption;
         QKeySequence Taste;
     } faelle[] = {
-        {Form->MenuDateiProtokollordner, "&Protokollordner öffnen...", QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {Form->MenuDateiClose, "S&chließen", QKeySequence(Qt::CTRL | Qt::Key_F4)},
-        {Form->MenuDateiBeenden, "&Beenden", QKeySequence(Qt::ALT | Qt::Key_F4)},
-        {Form->MenuAktBereich, "Trainings&bereich wählen...", QKeySequence(Qt::CTRL | Qt::Key_B)},
-        {Form->MenuAktDatei, "Trainings&datei wählen...", QKeySequence(Qt::CTRL | Qt::Key_D)},
-        {Form->MenuAktNeu, "Training &nochmals starten", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {Form->MenuAktWeiter, "Zeile &überspringen", QKeySequence(Qt::CTRL | Qt::Key_Right)},
-        {Form->MenuAktZurueck, "&Vorhergehende Zeile", QKeySequence(Qt::CTRL | Qt::Key_Left)},
-        {Form->MenuAktProtokollLesen, "Protokoll &lesen...", QKeySequence(Qt::CTRL | Qt::Key_L)},
-        {Form->MenuSpracheStoppen, "Wiedergabe sto&ppen", QKeySequence(Qt::Key_Escape)},
-        {Form->MenuSpracheTextSprechen, "Text &sprechen", QKeySequence(Qt::CTRL | Qt::Key_Up)},
-        {Form->MenuSpracheGeschriebenesSprechen, "&Geschriebenes sprechen", QKeySequence(Qt::CTRL | Qt::Key_Down)},
-        {Form->MenuSpracheTextBuchstabieren, "Text &buchstabieren", QKeySequence(Qt::CTRL | Qt::Key_1)},
-        {Form->MenuSpracheGeschriebenesBuchstabieren, "Geschriebenes buchstabi&eren",
-         QKeySequence(Qt::CTRL | Qt::Key_2)},
-        {Form->MenuSpracheAudioWiederholen, "Audiotext &wiederholen", QKeySequence(Qt::CTRL | Qt::Key_W)},
-        {Form->MenuHilfeHilfe, "&Hilfe...", QKeySequence(Qt::Key_F1)},
+        {F->MenuDateiProtokollordner, "&Protokollordner öffnen...", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {F->MenuDateiClose, "S&chließen", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        {F->MenuDateiBeenden, "&Beenden", QKeySequence(Qt::ALT | Qt::Key_F4)},
+        {F->MenuAktBereich, "Trainings&bereich wählen...", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {F->MenuAktDatei, "Trainings&datei wählen...", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {F->MenuAktNeu, "Training &nochmals starten", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {F->MenuAktWeiter, "Zeile &überspringen", QKeySequence(Qt::CTRL | Qt::Key_Right)},
+        {F->MenuAktZurueck, "&Vorhergehende Zeile", QKeySequence(Qt::CTRL | Qt::Key_Left)},
+        {F->MenuAktProtokollLesen, "Protokoll &lesen...", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {F->MenuSpracheStoppen, "Wiedergabe sto&ppen", QKeySequence(Qt::Key_Escape)},
+        {F->MenuSpracheTextSprechen, "Text &sprechen", QKeySequence(Qt::CTRL | Qt::Key_Up)},
+        {F->MenuSpracheGeschriebenesSprechen, "&Geschriebenes sprechen", QKeySequence(Qt::CTRL | Qt::Key_Down)},
+        {F->MenuSpracheTextBuchstabieren, "Text &buchstabieren", QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {F->MenuSpracheGeschriebenesBuchstabieren, "Geschriebenes buchstabi&eren", QKeySequence(Qt::CTRL | Qt::Key_2)},
+        {F->MenuSpracheAudioWiederholen, "Audiotext &wiederholen", QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {F->MenuHilfeHilfe, "&Hilfe...", QKeySequence(Qt::Key_F1)},
     };
     for (const auto &f : faelle) {
         EXPECT_EQ(f.Item->text(), QString::fromUtf8(f.Caption));
         EXPECT_EQ(f.Item->shortcut(), f.Taste) << f.Caption;
     }
     // Help texts and the converter are not in this program folder.
-    Form->MenuHilfeClick();
-    EXPECT_FALSE(Form->MenuHilfeHilfe->isEnabled());
-    EXPECT_FALSE(Form->MenuHilfeZeilenkonverter->isVisible());
+    F->MenuHilfeClick();
+    EXPECT_FALSE(F->MenuHilfeHilfe->isEnabled());
+    EXPECT_FALSE(F->MenuHilfeZeilenkonverter->isVisible());
     tw::test::writeFile(Dir, QStringLiteral("prog/Tastwerk-Hilfe.txt"), "Hilfe");
-    Form->MenuHilfeClick();
-    EXPECT_TRUE(Form->MenuHilfeHilfe->isEnabled());
-    Form->MenuHilfeHilfe->trigger();
+    F->MenuHilfeClick();
+    EXPECT_TRUE(F->MenuHilfeHilfe->isEnabled());
+    F->MenuHilfeHilfe->trigger();
     EXPECT_EQ(Shell.Documents, QStringList(Ordner.Programm + QStringLiteral("Tastwerk-Hilfe.txt")));
 }
 
@@ -636,12 +638,12 @@ TEST_F(TastwerkFenster, StatusfelderTeilenDieBreite)
     Starten();
     Form->resize(1000, 700);
     // The fields are placed when the window gets its resize event.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->StatusFeld[3]->geometry().right() + 1 == 1000; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return F->StatusFeld[3]->geometry().right() + 1 == 1000; }, 3000));
     ASSERT_EQ(Form->width(), 1000);
-    EXPECT_EQ(Form->StatusFeld[0]->width(), 150);
-    EXPECT_EQ(Form->StatusFeld[1]->width(), 140);
-    EXPECT_EQ(Form->StatusFeld[2]->width(), 220);
-    EXPECT_EQ(Form->StatusFeld[3]->width(), 490);
+    EXPECT_EQ(F->StatusFeld[0]->width(), 150);
+    EXPECT_EQ(F->StatusFeld[1]->width(), 140);
+    EXPECT_EQ(F->StatusFeld[2]->width(), 220);
+    EXPECT_EQ(F->StatusFeld[3]->width(), 490);
 }
 
 // The stored voice sits in a list the speech service is still reading: the first spoken line
@@ -653,10 +655,10 @@ TEST_F(TastwerkFenster, GespeicherteStimmeAusSpaeterListeSprichtSchonDieErsteZei
     Stimmen.Listed = false;
     MitStimmeStarten(QStringLiteral("Anna (de)"));
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Lauf().SetAktivNr(0);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Timer1SprechenTextT->isActive(); }, 3000));
+    Trainer->Lauf().SetAktivNr(0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !F->Timer1SprechenTextT->isActive(); }, 3000));
     EXPECT_FALSE(Stimmen.Log.join(u'|').contains(QStringLiteral("speak"))) << "held until the list is there";
-    EXPECT_TRUE(Form->MenuSpracheTextSprechen->isEnabled());
+    EXPECT_TRUE(F->MenuSpracheTextSprechen->isEnabled());
 
     Stimmen.FinishListing();
     const QString log = Stimmen.Log.join(u'|');
@@ -693,7 +695,7 @@ TEST_F(TastwerkFenster, AudiotextWiederholenStopptZuerstDieSprache)
     Einst().Mp3TextS = true;
     Trainer->SetStimme();
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Memo2->setFocus();
+    F->Memo2->setFocus();
     Strg(Qt::Key_Up);
     ASSERT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("fjf"))) << "the line is being read";
     Stimmen.Log.clear();
@@ -748,11 +750,11 @@ protected:
     void Weiterarbeiten()
     {
         ASSERT_TRUE(WarteAufZeile(0));
-        Form->Memo2->setFocus();
+        F->Memo2->setFocus();
         Tippe(QStringLiteral("fjf\r"));
         ASSERT_TRUE(WarteAufZeile(1)) << "the right line was answered";
         Strg(Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Form->Lauf().AktivNr() != 1; }, 10000)) << "skip answered";
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Trainer->Lauf().AktivNr() != 1; }, 10000)) << "skip answered";
         Strg(Qt::Key_Up);
     }
 };
@@ -830,9 +832,9 @@ TEST_F(TastwerkDienstKind, Echt)
     });
     MitStimmeStarten(QStringLiteral("German (de, speech-dispatcher)"));
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Memo2->setFocus();
+    F->Memo2->setFocus();
     Tippe(QStringLiteral("f"));
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("f"));
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), QStringLiteral("f"));
     EXPECT_FALSE(Trainer->Speech().VoicesListed()) << "a key answered while the voices are still being listed";
 
     const auto gesprochen = [&] { return Gesprochen(log, anfang).filter(QStringLiteral("fjf")).value(0); };
@@ -888,7 +890,7 @@ TEST_F(TastwerkFenster, OptionenMitStrgOUebernehmenStimmeUndModus)
     Einst().Stimme.clear();
     Einst().ProtokollS = false;
     Trainer->SetModus(mNachtippen);
-    Form->Memo2->setFocus();
+    F->Memo2->setFocus();
     const TEinstellungen vorher = Einst();
 
     // Cancel, after a reset, leaves everything as it was.
@@ -898,7 +900,7 @@ TEST_F(TastwerkFenster, OptionenMitStrgOUebernehmenStimmeUndModus)
     });
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    QTest::keyClick(Form->Memo2, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(F->Memo2, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(Einst(), vorher);
 
     QStringList namen;
@@ -914,7 +916,7 @@ TEST_F(TastwerkFenster, OptionenMitStrgOUebernehmenStimmeUndModus)
     });
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-    QTest::keyClick(Form->Memo2, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(F->Memo2, Qt::Key_O, Qt::ControlModifier);
     EXPECT_GE(namen.size(), 18);
     EXPECT_FALSE(namen.contains(QString())) << namen.join(u'|').toStdString();
     EXPECT_EQ(Einst().Modus, mUeberschreiben);
@@ -923,8 +925,8 @@ TEST_F(TastwerkFenster, OptionenMitStrgOUebernehmenStimmeUndModus)
     EXPECT_EQ(Einst().Stimme, QStringLiteral("Anna"));
     EXPECT_TRUE(Einst().ProtokollS);
     EXPECT_EQ(Trainer->Speech().TokenDescription(), QStringLiteral("Anna"));
-    EXPECT_EQ(Form->Lauf().AktivNr(), 0);
-    EXPECT_FALSE(Form->Lauf().Protokoll().IsEmpty()) << "a newly switched-on log starts with its header";
+    EXPECT_EQ(Trainer->Lauf().AktivNr(), 0);
+    EXPECT_FALSE(Trainer->Lauf().Protokoll().IsEmpty()) << "a newly switched-on log starts with its header";
     Stimmen.Log.clear();
     ASSERT_TRUE(QTest::qWaitFor([this] { return Stimmen.Log.join(u'|').contains(QStringLiteral("speak")); }, 2000));
     EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("fjf"))) << "the trainer now speaks with Anna";
@@ -936,10 +938,10 @@ TEST_F(TastwerkFenster, GrosserCursorFolgtDerEinstellungSofort)
     Dialoge.Listen = {0, 0};
     Starten();
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Memo2->setFocus();
+    F->Memo2->setFocus();
     Tippe(QStringLiteral("f"));
     ASSERT_TRUE(Einst().BigCursorS);
-    EXPECT_GT(Form->Memo2->cursorWidth(), 1);
+    EXPECT_GT(F->Memo2->cursorWidth(), 1);
 
     const auto schalten = [this] {
         ImOptionenDlg([](TOptionenDlg *dlg) {
@@ -948,30 +950,30 @@ TEST_F(TastwerkFenster, GrosserCursorFolgtDerEinstellungSofort)
         });
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        QTest::keyClick(Form->Memo2, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(F->Memo2, Qt::Key_O, Qt::ControlModifier);
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        Form->Memo2->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Form->Memo2->hasFocus(); }));
+        F->Memo2->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return F->Memo2->hasFocus(); }));
     };
     schalten();
     EXPECT_FALSE(Einst().BigCursorS);
-    EXPECT_EQ(Form->Memo1->cursorWidth(), 1);
-    EXPECT_EQ(Form->Memo2->cursorWidth(), 1);
+    EXPECT_EQ(F->Memo1->cursorWidth(), 1);
+    EXPECT_EQ(F->Memo2->cursorWidth(), 1);
     Tippe(QStringLiteral("j"));
-    EXPECT_EQ(Form->Memo2->cursorWidth(), 1) << "typing on keeps the thin caret";
+    EXPECT_EQ(F->Memo2->cursorWidth(), 1) << "typing on keeps the thin caret";
 
     schalten();
     EXPECT_TRUE(Einst().BigCursorS);
     Tippe(QStringLiteral("f"));
-    EXPECT_GT(Form->Memo2->cursorWidth(), 1);
+    EXPECT_GT(F->Memo2->cursorWidth(), 1);
 }
 
 TEST_F(TastwerkFenster, SchrifteinstellungenUebernehmenFettFarbenUndHintergrund)
 {
     Starten();
-    EXPECT_TRUE(Form->MenuAnsSchriftart->isEnabled());
-    EXPECT_TRUE(Form->MenuAnsSchriftart->statusTip().isEmpty());
+    EXPECT_TRUE(F->MenuAnsSchriftart->isEnabled());
+    EXPECT_TRUE(F->MenuAnsSchriftart->statusTip().isEmpty());
     TTrainingFont alt = Trainer->Einstellungen().Font;
     alt.Name = QStringLiteral("DejaVu Sans");
     alt.Size = 14;
@@ -979,12 +981,12 @@ TEST_F(TastwerkFenster, SchrifteinstellungenUebernehmenFettFarbenUndHintergrund)
     alt.Bold = false;
     Trainer->Einstellungen().Font = alt;
     Form->Einrichten();
-    Form->Memo2->setFocus();
+    F->Memo2->setFocus();
     const auto key = Registry.OpenKey(RegistrySettingsKey, false);
     ASSERT_TRUE(key);
 
     // Cancel changes nothing and saves nothing.
-    Form->MenuAnsSchriftart->trigger();
+    F->MenuAnsSchriftart->trigger();
     ASSERT_EQ(Dialoge.SchriftAufrufe.size(), 1);
     EXPECT_TRUE(Dialoge.SchriftTolkS);
     EXPECT_EQ(Dialoge.SchriftAufrufe.first().Font.family(), QStringLiteral("DejaVu Sans"));
@@ -992,7 +994,7 @@ TEST_F(TastwerkFenster, SchrifteinstellungenUebernehmenFettFarbenUndHintergrund)
     EXPECT_EQ(Trainer->Einstellungen().HintergrundNr, 1);
     EXPECT_EQ(Trainer->Einstellungen().Font.StyleBits(), alt.StyleBits());
     EXPECT_FALSE(key->ReadDWord(QStringLiteral("HintColor")));
-    EXPECT_EQ(QApplication::focusWidget(), Form->Memo2);
+    EXPECT_EQ(QApplication::focusWidget(), F->Memo2);
 
     const struct
     {
@@ -1005,21 +1007,21 @@ TEST_F(TastwerkFenster, SchrifteinstellungenUebernehmenFettFarbenUndHintergrund)
         neu.setPointSize(20);
         neu.setBold(true);
         Dialoge.SchriftNeu = {neu, QColor(255, 255, 0), c.Hintergrund};
-        Form->MenuAnsSchriftart->trigger();
+        F->MenuAnsSchriftart->trigger();
         EXPECT_EQ(Trainer->Einstellungen().HintergrundNr, c.Nr);
         const TTrainingFont f = Trainer->Einstellungen().Font;
         EXPECT_EQ(f.Name, QStringLiteral("DejaVu Serif"));
         EXPECT_EQ(f.Size, 20);
         EXPECT_TRUE(f.Bold && f.Italic && f.Underline && f.StrikeOut);
         EXPECT_EQ(f.Color, TTrainingFont::RgbColor(255, 255, 0));
-        EXPECT_EQ(Form->Memo2->palette().color(QPalette::Base), c.Hintergrund);
-        EXPECT_EQ(Form->Memo2->palette().color(QPalette::Text), QColor(255, 255, 0));
-        EXPECT_EQ(Form->Memo2->font().pointSize(), 20);
+        EXPECT_EQ(F->Memo2->palette().color(QPalette::Base), c.Hintergrund);
+        EXPECT_EQ(F->Memo2->palette().color(QPalette::Text), QColor(255, 255, 0));
+        EXPECT_EQ(F->Memo2->font().pointSize(), 20);
         EXPECT_EQ(key->ReadDWord(QStringLiteral("HintColor")), std::optional<quint32>(c.Nr));
         EXPECT_EQ(key->ReadString(QStringLiteral("FontName")), std::optional<QString>(QStringLiteral("DejaVu Serif")));
         EXPECT_EQ(key->ReadDWord(QStringLiteral("FontStyle")), std::optional<quint32>(15));
-        EXPECT_EQ(QApplication::focusWidget(), Form->Memo2);
-        EXPECT_TRUE(Form->Timer1Status->isActive());
+        EXPECT_EQ(QApplication::focusWidget(), F->Memo2);
+        EXPECT_TRUE(F->Timer1Status->isActive());
     }
 }
 
@@ -1106,12 +1108,12 @@ TEST_P(TastwerkKomponiert, ZeichenAusTotenTastenGehenDurchDiePruefung)
     ASSERT_TRUE(WarteAufZeile(0));
     // In mNachtippen the first character comes to the template field and moves on to the input.
     EXPECT_EQ(QApplication::focusWidget(),
-              GetParam() == mNachtippen ? static_cast<QWidget *>(Form->Memo1) : static_cast<QWidget *>(Form->Memo2));
+              GetParam() == mNachtippen ? static_cast<QWidget *>(F->Memo1) : static_cast<QWidget *>(F->Memo2));
 
     // A pre-edit shows nothing and counts for nothing.
     Komponiert({}, QStringLiteral("´"));
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), QString());
-    EXPECT_EQ(Form->Memo2->toPlainText(), Feld({}));
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), QString());
+    EXPECT_EQ(F->Memo2->toPlainText(), Feld({}));
 
     struct
     {
@@ -1127,27 +1129,27 @@ TEST_P(TastwerkKomponiert, ZeichenAusTotenTastenGehenDurchDiePruefung)
     };
     for (const auto &s : schritte) {
         Komponiert(s.Commit);
-        EXPECT_EQ(Form->Lauf().GeschriebenText(), s.Getippt) << s.Commit.toStdString();
-        EXPECT_EQ(Form->Memo2->toPlainText(), Feld(s.Getippt)) << s.Commit.toStdString();
-        EXPECT_EQ(Form->Memo2->textCursor().position(), s.Getippt.size()) << s.Commit.toStdString();
+        EXPECT_EQ(Trainer->Lauf().GeschriebenText(), s.Getippt) << s.Commit.toStdString();
+        EXPECT_EQ(F->Memo2->toPlainText(), Feld(s.Getippt)) << s.Commit.toStdString();
+        EXPECT_EQ(F->Memo2->textCursor().position(), s.Getippt.size()) << s.Commit.toStdString();
     }
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(Form->Memo2));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(F->Memo2));
 
     // The last word is wrong: cut back to the correct words, one error.
     Tippe(QStringLiteral("\r"));
     EXPECT_EQ(Status(1), QStringLiteral("Fehler: 1"));
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("é à ^ ` ´"));
-    EXPECT_EQ(Form->Memo2->toPlainText(), Feld(QStringLiteral("é à ^ ` ´")));
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), QStringLiteral("é à ^ ` ´"));
+    EXPECT_EQ(F->Memo2->toPlainText(), Feld(QStringLiteral("é à ^ ` ´")));
 
     Tippe(QStringLiteral(" "));
     Komponiert(QStringLiteral("xy"), QStringLiteral("z"));
-    EXPECT_EQ(Form->Memo2->toPlainText(), Feld(QStringLiteral("é à ^ ` ´ xy")));
+    EXPECT_EQ(F->Memo2->toPlainText(), Feld(QStringLiteral("é à ^ ` ´ xy")));
     Tippe(QStringLiteral(" "));
     // AltGr as Windows reports it (Ctrl+Alt with the character) is a character, too.
     QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_At, QStringLiteral("@"),
                         Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), Zeile);
-    EXPECT_EQ(Form->Memo2->toPlainText(), Zeile);
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), Zeile);
+    EXPECT_EQ(F->Memo2->toPlainText(), Zeile);
     Tippe(QStringLiteral("\r"));
     ASSERT_TRUE(WarteAufZeile(1));
     EXPECT_EQ(Status(1), QStringLiteral("Fehler: 1"));
@@ -1161,14 +1163,14 @@ TEST_P(TastwerkKomponiert, GesperrtesEingabefeldNimmtKeinenKomponiertenText)
     ASSERT_TRUE(WarteAufZeile(0));
     Modus(GetParam());
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Memo2->SetReadOnly(true); // as while a line is being entered
-    Form->Memo2->setFocus();
-    const QString vorher = Form->Memo2->toPlainText();
+    F->Memo2->SetReadOnly(true); // as while a line is being entered
+    F->Memo2->setFocus();
+    const QString vorher = F->Memo2->toPlainText();
     const int pieps = Pieps();
     Komponiert(QStringLiteral("éa"));
     EXPECT_EQ(Pieps(), pieps + 2);
-    EXPECT_EQ(Form->Memo2->toPlainText(), vorher);
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), QString());
+    EXPECT_EQ(F->Memo2->toPlainText(), vorher);
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(BeideModi, TastwerkKomponiert, ::testing::Values(mNachtippen, mUeberschreiben));
@@ -1183,32 +1185,32 @@ TEST_P(TastwerkModus, EinfuegenZiehenUndRueckgaengigAendernNichts)
     Modus(GetParam());
     ASSERT_TRUE(WarteAufZeile(0));
     Tippe(QStringLiteral("fjx"));
-    Form->Memo2->setFocus();
-    QTest::keyClick(Form->Memo2, Qt::Key_Backspace);
-    ASSERT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("fj"));
-    const QString text = Form->Memo2->toPlainText();
+    F->Memo2->setFocus();
+    QTest::keyClick(F->Memo2, Qt::Key_Backspace);
+    ASSERT_EQ(Trainer->Lauf().GeschriebenText(), QStringLiteral("fj"));
+    const QString text = F->Memo2->toPlainText();
     ASSERT_EQ(text, GetParam() == mNachtippen ? QStringLiteral("fj") : QStringLiteral("fjf"));
 
     // Undo, redo and the field's own deleting keys.
     for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y, Qt::Key_K, Qt::Key_U}) {
-        Form->Memo2->setFocus();
+        F->Memo2->setFocus();
         Strg(key);
-        EXPECT_EQ(Form->Memo2->toPlainText(), text) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(F->Memo2->toPlainText(), text) << QKeySequence(key).toString().toStdString();
     }
-    QTest::keyClick(Form->Memo2, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Form->Memo2->toPlainText(), text);
+    QTest::keyClick(F->Memo2, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(F->Memo2->toPlainText(), text);
 
     // Paste from any side (a menu, the selection under the middle button): a beep.
     QGuiApplication::clipboard()->setText(QStringLiteral("geschummelt"));
     int pieps = Pieps();
-    Form->Memo2->paste();
+    F->Memo2->paste();
     EXPECT_EQ(Pieps(), pieps + 1);
-    EXPECT_EQ(Form->Memo2->toPlainText(), text);
+    EXPECT_EQ(F->Memo2->toPlainText(), text);
 
     // A drop: refused with a beep, and the source keeps its text (no move).
     QMimeData mime;
     mime.setText(QStringLiteral("geschummelt"));
-    QWidget *vp = Form->Memo2->viewport();
+    QWidget *vp = F->Memo2->viewport();
     const QPoint p = vp->rect().center();
     QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(vp, &enter);
@@ -1219,8 +1221,8 @@ TEST_P(TastwerkModus, EinfuegenZiehenUndRueckgaengigAendernNichts)
     QApplication::sendEvent(vp, &drop);
     EXPECT_FALSE(drop.isAccepted());
     EXPECT_EQ(Pieps(), pieps + 1);
-    EXPECT_EQ(Form->Memo2->toPlainText(), text);
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("fj"));
+    EXPECT_EQ(F->Memo2->toPlainText(), text);
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), QStringLiteral("fj"));
 
     // The checking still works: the line is finished by typing.
     Tippe(QStringLiteral("f\r"));
@@ -1238,7 +1240,7 @@ TEST_F(TastwerkFenster, VorlageMitTastaturCursorLesen)
     ASSERT_TRUE(WarteAufZeile(0));
     Modus(mNachtippen);
     ASSERT_TRUE(WarteAufZeile(0));
-    TMemoFeld *vorlage = Form->Memo1;
+    TMemoFeld *vorlage = F->Memo1;
     ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(vorlage));
     QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(vorlage);
     ASSERT_NE(a11y, nullptr);
@@ -1268,8 +1270,8 @@ TEST_F(TastwerkFenster, VorlageMitTastaturCursorLesen)
         EXPECT_EQ(vorlage->textCursor().selectedText().size(), s.Auswahl) << was;
     }
     EXPECT_EQ(vorlage->toPlainText(), QStringLiteral("Der Hund bellt"));
-    EXPECT_EQ(Form->Memo2->toPlainText(), QString());
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), QString());
+    EXPECT_EQ(F->Memo2->toPlainText(), QString());
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), QString());
     EXPECT_EQ(Pieps(), pieps);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(vorlage));
 
@@ -1277,8 +1279,8 @@ TEST_F(TastwerkFenster, VorlageMitTastaturCursorLesen)
     Strg(Qt::Key_C);
     EXPECT_EQ(Pieps(), pieps + 1);
     Tippe(QStringLiteral("D"));
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("D"));
-    EXPECT_EQ(Form->Memo2->toPlainText(), QStringLiteral("D"));
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), QStringLiteral("D"));
+    EXPECT_EQ(F->Memo2->toPlainText(), QStringLiteral("D"));
     EXPECT_EQ(vorlage->toPlainText(), QStringLiteral("Der Hund bellt"));
 }
 
@@ -1286,7 +1288,7 @@ TEST_F(TastwerkFenster, FalscheZeileWirdInEinemSatzErklaert)
 {
     MitStimmeStarten(QStringLiteral("Anna"));
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Memo2->setFocus();
+    F->Memo2->setFocus();
     Tippe(QStringLiteral("fjj"));
     Stimmen.Log.clear();
     Tippe(QStringLiteral("\r"));
@@ -1298,7 +1300,7 @@ TEST_F(TastwerkFenster, FalscheZeileWirdInEinemSatzErklaert)
     EXPECT_EQ(Status(3), satz);
     // Typing on brings the key hints back.
     Tippe(QStringLiteral("f"));
-    Form->Timer1StatusTimer();
+    F->Timer1StatusTimer();
     EXPECT_EQ(Status(3), QStringLiteral("Strg+Rechts=Überspringen"));
 
     // Switched off in the options: the line alone, as before.
@@ -1317,11 +1319,11 @@ TEST_F(TastwerkFenster, TastaturErkundenSagtJedeTasteUndPrueftNichts)
     tw::test::writeFile(Dir, QStringLiteral("prog/Config/Tastatur-de.txt"), tabelle.readAll());
     MitStimmeStarten(QStringLiteral("Anna"));
     ASSERT_TRUE(WarteAufZeile(0));
-    Form->Memo2->setFocus();
+    F->Memo2->setFocus();
     const QString titel = Form->windowTitle();
 
     Strg(Qt::Key_T);
-    ASSERT_TRUE(Form->ErkundenAktiv());
+    ASSERT_TRUE(Trainer->ErkundenAktiv());
     EXPECT_TRUE(Form->windowTitle().startsWith(QStringLiteral("Tastatur erkunden - ")));
     EXPECT_EQ(Status(2), QStringLiteral("Modus: Tastatur erkunden"));
     Stimmen.Log.clear();
@@ -1330,17 +1332,17 @@ TEST_F(TastwerkFenster, TastaturErkundenSagtJedeTasteUndPrueftNichts)
         << Stimmen.Log.join(u'|').toStdString();
     Strg(Qt::Key_Right); // named, not skipped
     EXPECT_TRUE(Stimmen.Log.join(u'|').contains(QStringLiteral("Steuerung plus Pfeil rechts")));
-    EXPECT_EQ(Form->Lauf().AktivNr(), 0);
+    EXPECT_EQ(Trainer->Lauf().AktivNr(), 0);
     Tippe(QStringLiteral("\r"));
-    EXPECT_TRUE(Form->Lauf().GeschriebenText().isEmpty()) << "nothing is checked";
+    EXPECT_TRUE(Trainer->Lauf().GeschriebenText().isEmpty()) << "nothing is checked";
     EXPECT_EQ(Status(1), QStringLiteral("Fehler: 0"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_TRUE(Form->ErkundenAktiv()) << "one Escape is named";
+    EXPECT_TRUE(Trainer->ErkundenAktiv()) << "one Escape is named";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(Form->ErkundenAktiv());
+    EXPECT_FALSE(Trainer->ErkundenAktiv());
     EXPECT_EQ(Form->windowTitle(), titel);
     EXPECT_EQ(Status(2), QStringLiteral("Modus: Überschreiben"));
     Tippe(QStringLiteral("f"));
-    EXPECT_EQ(Form->Lauf().GeschriebenText(), QStringLiteral("f")) << "typing is checked again";
+    EXPECT_EQ(Trainer->Lauf().GeschriebenText(), QStringLiteral("f")) << "typing is checked again";
 }

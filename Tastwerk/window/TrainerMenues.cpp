@@ -1,17 +1,15 @@
-// The menus of the training window, their enabling rules and the commands behind them.
-#include "Haupt.h"
+#include "TrainerMenues.h"
 
-#include "KwHintergrund.h"
+#include "FensterDialoge.h"
 #include "KwShell.h"
 #include "KwUpdaterC.h"
-#include "MemoFeld.h"
+#include "TrainerC.h"
 #include "UpdateBefehle.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QUrl>
 
 #ifndef TW_MAKER_HOMEPAGE
@@ -36,7 +34,7 @@ QAction *Eintrag(QMenu *menu, const QString &caption, const QKeySequence &shortc
 
 } // namespace
 
-void TForm1::Verbinden(QAction *item, void (TForm1::*regel)(), std::function<void()> handler)
+void TTrainerMenues::Verbinden(QAction *item, void (TTrainerMenues::*regel)(), std::function<void()> handler)
 {
     connect(item, &QAction::triggered, this, [this, item, regel, handler = std::move(handler)] {
         (this->*regel)();
@@ -48,7 +46,7 @@ void TForm1::Verbinden(QAction *item, void (TForm1::*regel)(), std::function<voi
     });
 }
 
-void TForm1::AlleFreigeben(QMenu *menu)
+void TTrainerMenues::AlleFreigeben(QMenu *menu)
 {
     if (!menu)
         return;
@@ -57,14 +55,16 @@ void TForm1::AlleFreigeben(QMenu *menu)
             a->setEnabled(true);
 }
 
-void TForm1::MenuesAnlegen()
+TTrainerMenues::TTrainerMenues(QMainWindow &fenster, TTrainer &trainer, IFensterDialoge &dialoge,
+                               TFensterBefehle befehle)
+    : FFenster(fenster), FTrainer(trainer), FDialoge(dialoge), FBefehle(std::move(befehle))
 {
     MenuDateiAnlegen();
     MenuAktAnlegen();
     MenuSpracheAnlegen();
-    MenuAns = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    MenuAns = FFenster.menuBar()->addMenu(QStringLiteral("&Ansicht"));
     MenuAnsSchriftart = Eintrag(MenuAns, QStringLiteral("&Schrifteinstellungen..."));
-    connect(MenuAnsSchriftart, &QAction::triggered, this, &TForm1::MenuAnsSchriftartClick);
+    connect(MenuAnsSchriftart, &QAction::triggered, this, [this] { FBefehle.Schriftart(); });
     MenuHilfeAnlegen();
     PopupMenu1Anlegen();
     for (QMenu *m : {MenuDatei, MenuAkt, MenuSprache, MenuHilfe})
@@ -74,12 +74,12 @@ void TForm1::MenuesAnlegen()
         });
 }
 
-void TForm1::MenuDateiAnlegen()
+void TTrainerMenues::MenuDateiAnlegen()
 {
-    MenuDatei = menuBar()->addMenu(QStringLiteral("&Datei"));
+    MenuDatei = FFenster.menuBar()->addMenu(QStringLiteral("&Datei"));
     MenuDateiOptionen = Eintrag(MenuDatei, QStringLiteral("&Optionen..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     MenuDateiUpdateCheck = MenuDatei->addMenu(QStringLiteral("&Updateprüfung"));
-    auto *gruppe = new QActionGroup(this);
+    auto *gruppe = new QActionGroup(&FFenster);
     const QString namen[4] = {QStringLiteral("Bei &jedem Programmstart"), QStringLiteral("Einmal &täglich"),
                               QStringLiteral("Einmal &wöchentlich"), QStringLiteral("&Keine automatische Prüfung")};
     for (int tag = 0; tag < 4; ++tag) {
@@ -99,17 +99,19 @@ void TForm1::MenuDateiAnlegen()
     MenuDatei->addSeparator();
     MenuDateiClose = Eintrag(MenuDatei, QStringLiteral("S&chließen"), QKeySequence(Qt::CTRL | Qt::Key_F4));
     MenuDateiBeenden = Eintrag(MenuDatei, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(MenuDatei, &QMenu::aboutToShow, this, &TForm1::MenuDateiClick);
-    Verbinden(MenuDateiOptionen, &TForm1::MenuDateiClick, [this] { MenuDateiOptionenClick(); });
-    Verbinden(MenuDateiDesktopLink, &TForm1::MenuDateiClick, [this] { MenuDateiDesktopLinkClick(); });
-    Verbinden(MenuDateiProtokollordner, &TForm1::MenuDateiClick, [this] { Lauf().MenuDateiProtokollordnerClick(); });
-    Verbinden(MenuDateiClose, &TForm1::MenuDateiClick, [this] { Lauf().MenuDateiCloseClick(); });
-    Verbinden(MenuDateiBeenden, &TForm1::MenuDateiClick, [this] { close(); });
+    connect(MenuDatei, &QMenu::aboutToShow, this, &TTrainerMenues::MenuDateiClick);
+    Verbinden(MenuDateiOptionen, &TTrainerMenues::MenuDateiClick, [this] { FBefehle.Optionen(); });
+    Verbinden(MenuDateiDesktopLink, &TTrainerMenues::MenuDateiClick,
+              [this] { FTrainer.DesktopVerknuepfungUmschalten(); });
+    Verbinden(MenuDateiProtokollordner, &TTrainerMenues::MenuDateiClick,
+              [this] { FTrainer.Lauf().MenuDateiProtokollordnerClick(); });
+    Verbinden(MenuDateiClose, &TTrainerMenues::MenuDateiClick, [this] { FTrainer.Lauf().MenuDateiCloseClick(); });
+    Verbinden(MenuDateiBeenden, &TTrainerMenues::MenuDateiClick, [this] { FFenster.close(); });
 }
 
-void TForm1::MenuAktAnlegen()
+void TTrainerMenues::MenuAktAnlegen()
 {
-    MenuAkt = menuBar()->addMenu(QStringLiteral("A&ktionen"));
+    MenuAkt = FFenster.menuBar()->addMenu(QStringLiteral("A&ktionen"));
     MenuAktBereich =
         Eintrag(MenuAkt, QStringLiteral("Trainings&bereich wählen..."), QKeySequence(Qt::CTRL | Qt::Key_B));
     MenuAktDatei = Eintrag(MenuAkt, QStringLiteral("Trainings&datei wählen..."), QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -124,21 +126,23 @@ void TForm1::MenuAktAnlegen()
     MenuAkt->addSeparator();
     MenuAktFortschritt = Eintrag(MenuAkt, QStringLiteral("&Fortschritt..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     MenuAktUebung = Eintrag(MenuAkt, QStringLiteral("Übung aus &meinen Fehlern"));
-    connect(MenuAkt, &QMenu::aboutToShow, this, &TForm1::MenuAktClick);
-    Verbinden(MenuAktBereich, &TForm1::MenuAktClick, [this] { MenuAktBereichClick(); });
-    Verbinden(MenuAktDatei, &TForm1::MenuAktClick, [this] { MenuAktDateiClick(); });
-    Verbinden(MenuAktNeu, &TForm1::MenuAktClick, [this] { Lauf().MenuAktNeuClick(); });
-    Verbinden(MenuAktWeiter, &TForm1::MenuAktClick, [this] { Lauf().MenuAktWeiterZurueckClick(1); });
-    Verbinden(MenuAktZurueck, &TForm1::MenuAktClick, [this] { Lauf().MenuAktWeiterZurueckClick(2); });
-    Verbinden(MenuAktProtokollLesen, &TForm1::MenuAktClick, [this] { Lauf().MenuAktProtokollLesenClick(); });
-    Verbinden(MenuAktErkunden, &TForm1::MenuAktClick, [this] { MenuAktErkundenClick(); });
-    Verbinden(MenuAktFortschritt, &TForm1::MenuAktClick, [this] { MenuAktFortschrittClick(); });
-    Verbinden(MenuAktUebung, &TForm1::MenuAktClick, [this] { MenuAktUebungClick(); });
+    connect(MenuAkt, &QMenu::aboutToShow, this, &TTrainerMenues::MenuAktClick);
+    Verbinden(MenuAktBereich, &TTrainerMenues::MenuAktClick, [this] { FTrainer.BereichWaehlen(); });
+    Verbinden(MenuAktDatei, &TTrainerMenues::MenuAktClick, [this] { FTrainer.DateiWaehlen(); });
+    Verbinden(MenuAktNeu, &TTrainerMenues::MenuAktClick, [this] { FTrainer.Lauf().MenuAktNeuClick(); });
+    Verbinden(MenuAktWeiter, &TTrainerMenues::MenuAktClick, [this] { FTrainer.Lauf().MenuAktWeiterZurueckClick(1); });
+    Verbinden(MenuAktZurueck, &TTrainerMenues::MenuAktClick, [this] { FTrainer.Lauf().MenuAktWeiterZurueckClick(2); });
+    Verbinden(MenuAktProtokollLesen, &TTrainerMenues::MenuAktClick,
+              [this] { FTrainer.Lauf().MenuAktProtokollLesenClick(); });
+    Verbinden(MenuAktErkunden, &TTrainerMenues::MenuAktClick, [this] { FBefehle.Erkunden(); });
+    Verbinden(MenuAktFortschritt, &TTrainerMenues::MenuAktClick, [this] { MenuAktFortschrittClick(); });
+    Verbinden(MenuAktUebung, &TTrainerMenues::MenuAktClick,
+              [this] { FDialoge.Information(FTrainer.UebungAusMeinenFehlern()); });
 }
 
-void TForm1::MenuSpracheAnlegen()
+void TTrainerMenues::MenuSpracheAnlegen()
 {
-    MenuSprache = menuBar()->addMenu(QStringLiteral("&Sprachsteuerung"));
+    MenuSprache = FFenster.menuBar()->addMenu(QStringLiteral("&Sprachsteuerung"));
     MenuSpracheStoppen = Eintrag(MenuSprache, QStringLiteral("Wiedergabe sto&ppen"), QKeySequence(Qt::Key_Escape));
     MenuSprache->addSeparator();
     MenuSpracheTextSprechen =
@@ -154,21 +158,21 @@ void TForm1::MenuSpracheAnlegen()
         Eintrag(MenuSprache, QStringLiteral("Audiotext &wiederholen"), QKeySequence(Qt::CTRL | Qt::Key_W));
     MenuSpracheKennzahlen =
         Eintrag(MenuSprache, QStringLiteral("Tempo und &Fehler sprechen"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(MenuSprache, &QMenu::aboutToShow, this, &TForm1::MenuSpracheClick);
+    connect(MenuSprache, &QMenu::aboutToShow, this, &TTrainerMenues::MenuSpracheClick);
     const std::pair<QAction *, int> tags[] = {{MenuSpracheStoppen, 1},
                                               {MenuSpracheTextSprechen, 2},
                                               {MenuSpracheGeschriebenesSprechen, 4},
                                               {MenuSpracheTextBuchstabieren, 3},
                                               {MenuSpracheGeschriebenesBuchstabieren, 5}};
     for (auto [item, tag] : tags)
-        Verbinden(item, &TForm1::MenuSpracheClick, [this, tag = tag] { MenuSpracheFunktionenClick(tag); });
-    Verbinden(MenuSpracheAudioWiederholen, &TForm1::MenuSpracheClick, [this] { MenuSpracheAudioWiederholenClick(); });
-    Verbinden(MenuSpracheKennzahlen, &TForm1::MenuSpracheClick, [this] { FTrainer.KennzahlenSprechen(); });
+        Verbinden(item, &TTrainerMenues::MenuSpracheClick, [this, tag = tag] { FTrainer.SprachFunktion(tag); });
+    Verbinden(MenuSpracheAudioWiederholen, &TTrainerMenues::MenuSpracheClick, [this] { FTrainer.AudioWiederholen(); });
+    Verbinden(MenuSpracheKennzahlen, &TTrainerMenues::MenuSpracheClick, [this] { FTrainer.KennzahlenSprechen(); });
 }
 
-void TForm1::MenuHilfeAnlegen()
+void TTrainerMenues::MenuHilfeAnlegen()
 {
-    MenuHilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    MenuHilfe = FFenster.menuBar()->addMenu(QStringLiteral("&Hilfe"));
     MenuHilfeHilfe = Eintrag(MenuHilfe, QStringLiteral("&Hilfe..."), QKeySequence(Qt::Key_F1));
     MenuHilfeKurztasten = Eintrag(MenuHilfe, QStringLiteral("&Kurztasten..."));
     MenuHilfeHistory = Eintrag(MenuHilfe, QStringLiteral("&Änderungen..."));
@@ -178,32 +182,37 @@ void TForm1::MenuHilfeAnlegen()
     MenuHilfeSpenden = Eintrag(MenuHilfe, QStringLiteral("&Spenden..."));
     MenuHilfeUpdate = Eintrag(MenuHilfe, QStringLiteral("&Aktualisierung..."));
     MenuHilfeInfo = Eintrag(MenuHilfe, QStringLiteral("&Info"));
-    connect(MenuHilfe, &QMenu::aboutToShow, this, &TForm1::MenuHilfeClick);
+    connect(MenuHilfe, &QMenu::aboutToShow, this, &TTrainerMenues::MenuHilfeClick);
     MenuHilfeClick();
-    Verbinden(MenuHilfeHilfe, &TForm1::MenuHilfeClick,
+    Verbinden(MenuHilfeHilfe, &TTrainerMenues::MenuHilfeClick,
               [this] { HilfeTextOeffnen(QStringLiteral("Tastwerk-Hilfe.txt")); });
-    Verbinden(MenuHilfeKurztasten, &TForm1::MenuHilfeClick,
+    Verbinden(MenuHilfeKurztasten, &TTrainerMenues::MenuHilfeClick,
               [this] { HilfeTextOeffnen(QStringLiteral("Kurztasten.txt")); });
-    Verbinden(MenuHilfeHistory, &TForm1::MenuHilfeClick, [this] { HilfeTextOeffnen(QStringLiteral("History.txt")); });
-    Verbinden(MenuHilfeZeilenkonverter, &TForm1::MenuHilfeClick, [this] {
+    Verbinden(MenuHilfeHistory, &TTrainerMenues::MenuHilfeClick,
+              [this] { HilfeTextOeffnen(QStringLiteral("History.txt")); });
+    Verbinden(MenuHilfeZeilenkonverter, &TTrainerMenues::MenuHilfeClick, [this] {
         ShellRun(FTrainer.Dienste().Shell, FTrainer.ProgrammOrdner() + QStringLiteral("Tastwandler"));
     });
-    Verbinden(MenuHilfeMail, &TForm1::MenuHilfeClick, [this] {
+    Verbinden(MenuHilfeMail, &TTrainerMenues::MenuHilfeClick, [this] {
         ShellRun(FTrainer.Dienste().Shell,
                  QStringLiteral("mailto:" TW_MAKER_MAIL "?subject=") +
                      QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf16(ProgrammTitel))));
     });
-    Verbinden(MenuHilfeHomepage, &TForm1::MenuHilfeClick,
+    Verbinden(MenuHilfeHomepage, &TTrainerMenues::MenuHilfeClick,
               [this] { ShellRun(FTrainer.Dienste().Shell, QStringLiteral(TW_MAKER_HOMEPAGE)); });
-    Verbinden(MenuHilfeSpenden, &TForm1::MenuHilfeClick,
+    Verbinden(MenuHilfeSpenden, &TTrainerMenues::MenuHilfeClick,
               [this] { ShellRun(FTrainer.Dienste().Shell, QStringLiteral(TW_MAKER_HOMEPAGE "spenden.htm")); });
-    Verbinden(MenuHilfeUpdate, &TForm1::MenuHilfeClick, [this] { MenuHilfeUpdateClick(); });
-    Verbinden(MenuHilfeInfo, &TForm1::MenuHilfeClick, [this] { MenuHilfeInfoClick(); });
+    Verbinden(MenuHilfeUpdate, &TTrainerMenues::MenuHilfeClick,
+              [this] { FTrainer.UpdateStarten(FFenster.windowTitle()); });
+    Verbinden(MenuHilfeInfo, &TTrainerMenues::MenuHilfeClick, [this] {
+        FDialoge.Info(QString::fromUtf16(ProgrammTitel) +
+                      QStringLiteral("\r\nEin Programm zum Erlernen des Schreibens am PC.\r" TW_MAKER_ZEILEN));
+    });
 }
 
-void TForm1::PopupMenu1Anlegen()
+void TTrainerMenues::PopupMenu1Anlegen()
 {
-    PopupMenu1 = new QMenu(this);
+    PopupMenu1 = new QMenu(&FFenster);
     // Hidden items that exist for their keys: the template cannot be pasted or copied.
     const std::pair<const char *, QKeyCombination> gesperrt[] = {{"Einfügen", Qt::CTRL | Qt::Key_V},
                                                                  {"Kopieren", Qt::CTRL | Qt::Key_C},
@@ -214,17 +223,16 @@ void TForm1::PopupMenu1Anlegen()
         a->setShortcut(QKeySequence(taste));
         a->setShortcutContext(Qt::WidgetShortcut); // the fields answer these keys themselves
         a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this] { Lauf().PuBlockierenClick(); });
+        connect(a, &QAction::triggered, this, [this] { FTrainer.Lauf().PuBlockierenClick(); });
     }
     PuWeiter = PopupMenu1->addAction(MenuAktWeiter->text());
     PuZurueck = PopupMenu1->addAction(MenuAktZurueck->text());
-    connect(PuWeiter, &QAction::triggered, this, [this] { Lauf().MenuAktWeiterZurueckClick(1); });
-    connect(PuZurueck, &QAction::triggered, this, [this] { Lauf().MenuAktWeiterZurueckClick(2); });
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
-    Memo1->PopupMenu1 = Memo2->PopupMenu1 = PopupMenu1;
+    connect(PuWeiter, &QAction::triggered, this, [this] { FTrainer.Lauf().MenuAktWeiterZurueckClick(1); });
+    connect(PuZurueck, &QAction::triggered, this, [this] { FTrainer.Lauf().MenuAktWeiterZurueckClick(2); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TTrainerMenues::PopupMenu1Popup);
 }
 
-void TForm1::PopupMenu1Popup()
+void TTrainerMenues::PopupMenu1Popup()
 {
     MenuAktClick();
     PuWeiter->setText(MenuAktWeiter->text());
@@ -234,31 +242,31 @@ void TForm1::PopupMenu1Popup()
     AlleFreigeben(MenuAkt);
 }
 
-void TForm1::MenuDateiClick()
+void TTrainerMenues::MenuDateiClick()
 {
-    MenuDateiDesktopLink->setChecked(DesktopShortcutExists(FTrainer.Dienste().Shell, QStringLiteral("Tastwerk")));
-    MenuDateiClose->setEnabled(Lauf().BereichAktiv());
+    MenuDateiDesktopLink->setChecked(FTrainer.DesktopVerknuepfungDa());
+    MenuDateiClose->setEnabled(FTrainer.Lauf().BereichAktiv());
     const int modus = int(FTrainer.Updater().CheckMode());
     for (int tag = 0; tag < 4; ++tag)
         MenuDateiUpdateCheckModus[tag]->setChecked(tag == modus);
 }
 
-void TForm1::MenuAktClick()
+void TTrainerMenues::MenuAktClick()
 {
     MenuAktBereich->setEnabled(true);
-    MenuAktDatei->setEnabled(Lauf().BereichAktiv());
-    MenuAktNeu->setEnabled(Lauf().DateiAktiv());
-    MenuAktWeiter->setEnabled(Lauf().WeiterMoeglich());
-    MenuAktZurueck->setEnabled(Lauf().ZurueckMoeglich());
-    MenuAktProtokollLesen->setEnabled(Lauf().ProtokollLesenMoeglich());
+    MenuAktDatei->setEnabled(FTrainer.Lauf().BereichAktiv());
+    MenuAktNeu->setEnabled(FTrainer.Lauf().DateiAktiv());
+    MenuAktWeiter->setEnabled(FTrainer.Lauf().WeiterMoeglich());
+    MenuAktZurueck->setEnabled(FTrainer.Lauf().ZurueckMoeglich());
+    MenuAktProtokollLesen->setEnabled(FTrainer.Lauf().ProtokollLesenMoeglich());
 }
 
-bool TForm1::HilfeDateiDa(const QString &name) const
+bool TTrainerMenues::HilfeDateiDa(const QString &name) const
 {
     return QFileInfo::exists(FTrainer.ProgrammOrdner() + name);
 }
 
-void TForm1::MenuHilfeClick()
+void TTrainerMenues::MenuHilfeClick()
 {
     MenuHilfeHilfe->setEnabled(HilfeDateiDa(QStringLiteral("Tastwerk-Hilfe.txt")));
     MenuHilfeKurztasten->setEnabled(HilfeDateiDa(QStringLiteral("Kurztasten.txt")));
@@ -270,94 +278,49 @@ void TForm1::MenuHilfeClick()
     MenuHilfeZeilenkonverter->setEnabled(wandler);
 }
 
-void TForm1::HilfeTextOeffnen(const QString &name)
+void TTrainerMenues::HilfeTextOeffnen(const QString &name)
 {
     OpenTextDocument(FTrainer.Dienste().Shell, FTrainer.Dienste().Windows, FTrainer.ProgrammOrdner() + name);
 }
 
-void TForm1::MenuDateiDesktopLinkClick()
-{
-    if (DesktopShortcutExists(FTrainer.Dienste().Shell, QStringLiteral("Tastwerk"))) {
-        DeleteDesktopShortcuts(FTrainer.Dienste().Shell, QStringLiteral("Tastwerk"));
-        return;
-    }
-    const QStringList links = DesktopShortcutFiles(FTrainer.Dienste().Shell, QStringLiteral("Tastwerk"));
-    if (!links.isEmpty())
-        CreateShellLink(links.first(), FTrainer.Dienste().Ordner.ProgrammDatei, {}, {}, QStringLiteral("Tastwerk"));
-}
-
-void TForm1::MenuHilfeInfoClick()
-{
-    FDialoge->Info(QString::fromUtf16(ProgrammTitel) +
-                   QStringLiteral("\r\nEin Programm zum Erlernen des Schreibens am PC.\r" TW_MAKER_ZEILEN));
-}
-
-void TForm1::MenuAktBereichClick()
-{
-    FTrainer.BereichWaehlen();
-}
-
-void TForm1::MenuAktDateiClick()
-{
-    FTrainer.DateiWaehlen();
-}
-
-void TForm1::Lbl1DatentitelClick()
-{
-    FTrainer.TitelGeklickt();
-}
-
-void TForm1::MenuHilfeUpdateClick()
-{
-    FTrainer.UpdateStarten(windowTitle());
-}
-
-void TForm1::MenuDateiOptionenClick()
-{
-    TEinstellungen neu;
-    if (!FDialoge->Optionen(FTrainer.Einst(), neu))
-        return;
-    FensterMasseMerken();
-    FTrainer.OptionenUebernehmen(neu);
-}
-
-void TForm1::MenuAnsSchriftartClick()
-{
-    ModalBeginn(); // player stopped, status line and automatic speaking paused
-    MerkActiveControl = QApplication::focusWidget();
-    TAnzeigeStil neu;
-    if (FDialoge->Schrifteinstellungen(Stil(), &FTrainer.AppTolk(), neu)) {
-        // The dialog decides boldness only; italic, underline and strike-out stay as they were.
-        TTrainingFont f = FTrainer.Einstellungen().Font;
-        f.Name = neu.Font.family();
-        f.Size = neu.Font.pointSize();
-        f.Bold = neu.Font.bold();
-        f.Color = TTrainingFont::RgbColor(neu.FontColor.red(), neu.FontColor.green(), neu.FontColor.blue());
-        FensterMasseMerken();
-        FTrainer.SchriftUebernehmen(f, HintergrundNrZuFarbe(neu.Background)); // fonts, colours and the caret follow
-    }
-    SetActiveControl();
-    Lauf().NewCaret();
-    Timer1Status->start();
-}
-
-void TForm1::MenuAktFortschrittClick()
+void TTrainerMenues::MenuAktFortschrittClick()
 {
     QVector<TLaufSumme> laeufe, tage;
     QString fehler;
     if (!FTrainer.FortschrittLesen(laeufe, tage, fehler)) {
-        FDialoge->Information(fehler);
+        FDialoge.Information(fehler);
         return;
     }
-    FDialoge->Fortschritt(laeufe, tage);
+    FDialoge.Fortschritt(laeufe, tage);
 }
 
-void TForm1::MenuAktUebungClick()
+void TTrainerMenues::MenuSpracheClick()
 {
-    FDialoge->Information(FTrainer.UebungAusMeinenFehlern());
+    const TSprachFreigaben frei = FTrainer.SprachFreigaben(FBefehle.EingabeGesperrt());
+    MenuSpracheStoppen->setEnabled(frei.Stoppen);
+    MenuSpracheTextSprechen->setEnabled(frei.TextSprechen);
+    MenuSpracheTextBuchstabieren->setEnabled(frei.TextBuchstabieren);
+    MenuSpracheGeschriebenesSprechen->setEnabled(frei.GeschriebenesSprechen);
+    MenuSpracheGeschriebenesBuchstabieren->setEnabled(frei.GeschriebenesBuchstabieren);
+    MenuSpracheAudioWiederholen->setEnabled(frei.AudioWiederholen);
 }
 
-void TForm1::Hinweis(const QString &text)
+void TTrainerMenues::WiedergabeStoppen()
 {
-    FDialoge->Information(text);
+    MenuSpracheStoppen->trigger();
+}
+
+TKurztastenTexte TTrainerMenues::Kurztasten() const
+{
+    const auto taste = [](QAction *a) { return a->shortcut().toString(QKeySequence::NativeText); };
+    return {.Bereich = taste(MenuAktBereich),
+            .Datei = taste(MenuAktDatei),
+            .Neu = taste(MenuAktNeu),
+            .Weiter = taste(MenuAktWeiter),
+            .Zurueck = taste(MenuAktZurueck)};
+}
+
+QString TTrainerMenues::ErkundenTaste() const
+{
+    return MenuAktErkunden->shortcut().toString(QKeySequence::NativeText);
 }
