@@ -413,3 +413,88 @@ TEST_F(TrainerKern, FortschrittAusDemLauf)
     EXPECT_TRUE(gelistet);
     EXPECT_EQ(Trainer->Kategorie.Items(Trainer->Kategorie.AktivNr()).Titel, bereich) << "the chosen area stays chosen";
 }
+
+// The speech menu's rule over the states a learner meets: a line to speak, something typed,
+// the input field locked, no voice.
+TEST_F(TrainerKern, SprachmenueFolgtDemStand)
+{
+    AufErsterZeile();
+    TEinstellungen e = Trainer->Einst();
+    e.Stimme = QStringLiteral("Anna");
+    e.Sapi = sapiBedarf;
+    Trainer->OptionenUebernehmen(e);
+    const auto freigaben = [this](bool gesperrt) {
+        const TSprachFreigaben f = Trainer->SprachFreigaben(gesperrt);
+        return QList<bool>{f.Stoppen,
+                           f.TextSprechen,
+                           f.TextBuchstabieren,
+                           f.GeschriebenesSprechen,
+                           f.GeschriebenesBuchstabieren,
+                           f.AudioWiederholen};
+    };
+    //                  Stoppen, Text sprechen/buchstabieren, Geschriebenes sprechen/buchstabieren, Audio
+    EXPECT_EQ(freigaben(false), QList<bool>({true, true, true, false, false, false}));
+    EXPECT_EQ(freigaben(true), QList<bool>({false, false, false, false, false, false}));
+    int taste = Qt::Key_F;
+    Trainer->Lauf().Memo2KeyDown(taste);
+    QChar f = u'f';
+    Trainer->Lauf().MemosKeyPress(TagEingabe, f);
+    ASSERT_EQ(Trainer->Lauf().GeschriebenText(), QStringLiteral("f"));
+    EXPECT_EQ(freigaben(false), QList<bool>({true, true, true, true, true, false}));
+    e.Stimme.clear();
+    Trainer->OptionenUebernehmen(e);
+    EXPECT_EQ(freigaben(false), QList<bool>({false, false, false, false, false, false}));
+}
+
+// Exploring the keyboard names itself in the mode and key-hint fields; an explained mistake
+// stands in the key-hint field; the other fields always show the run's text.
+TEST_F(TrainerKern, StatusfelderZeigenErkundenUndFehlersatz)
+{
+    AufErsterZeile();
+    const auto felder = [this] {
+        QStringList s;
+        for (int i = 0; i < 4; ++i)
+            s << Trainer->StatusText(i, QStringLiteral("Lauf %1").arg(i), QStringLiteral("Strg+T"));
+        return s;
+    };
+    EXPECT_EQ(felder(), QStringList({"Lauf 0", "Lauf 1", "Lauf 2", "Lauf 3"}));
+    Trainer->ErkundenUmschalten();
+    EXPECT_EQ(felder(),
+              QStringList({"Lauf 0", "Lauf 1", "Modus: Tastatur erkunden", "Esc Esc oder Strg+T=Erkunden beenden"}));
+    Trainer->ErkundenUmschalten();
+
+    TEinstellungen e = Trainer->Einst();
+    e.Stimme = QStringLiteral("Anna");
+    e.Sapi = sapiEin;
+    Trainer->OptionenUebernehmen(e);
+    for (QChar c : QStringLiteral("fkf\r")) {
+        int key = c == u'\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+        Trainer->Lauf().Memo2KeyDown(key);
+        QChar zeichen = c;
+        Trainer->Lauf().MemosKeyPress(TagEingabe, zeichen);
+        if (!zeichen.isNull())
+            Memo2.Einfuegen(zeichen);
+    }
+    ASSERT_TRUE(Timer1SprechenText.Fire());
+    ASSERT_FALSE(Trainer->FehlerSatz().isEmpty());
+    EXPECT_EQ(felder(), QStringList({"Lauf 0", "Lauf 1", "Lauf 2", Trainer->FehlerSatz()}));
+    Trainer->ErkundenUmschalten();
+    EXPECT_EQ(felder().at(3), QStringLiteral("Esc Esc oder Strg+T=Erkunden beenden")) << "exploring comes first";
+}
+
+// The file menu's mark and command: a launcher on the desktop is created, then removed again.
+TEST_F(TrainerKern, DesktopVerknuepfungUmschalten)
+{
+    Shell.Folders[CSIDL_DESKTOP] = Dir.filePath(QStringLiteral("desktop")) + u'/';
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("desktop")));
+    Starten();
+    const QString link = Dir.filePath(QStringLiteral("desktop/Tastwerk.desktop"));
+    EXPECT_FALSE(Trainer->DesktopVerknuepfungDa());
+    Trainer->DesktopVerknuepfungUmschalten();
+    ASSERT_TRUE(QFileInfo::exists(link));
+    EXPECT_TRUE(Trainer->DesktopVerknuepfungDa());
+    EXPECT_TRUE(tw::test::readFile(link).contains(Dir.filePath(QStringLiteral("prog/Tastwerk")).toUtf8()));
+    Trainer->DesktopVerknuepfungUmschalten();
+    EXPECT_FALSE(QFileInfo::exists(link));
+    EXPECT_FALSE(Trainer->DesktopVerknuepfungDa());
+}

@@ -49,6 +49,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSslCertificate>
 #include <QTest>
 #include <QTimer>
@@ -644,6 +645,46 @@ TEST_F(TastwerkFenster, StatusfelderTeilenDieBreite)
     EXPECT_EQ(F->StatusFeld[1]->width(), 140);
     EXPECT_EQ(F->StatusFeld[2]->width(), 220);
     EXPECT_EQ(F->StatusFeld[3]->width(), 490);
+}
+
+// A window closed minimised or maximised stores the size of its normal position (and maximised
+// its state), so that the next start opens at the size the learner gave it. The window minimised
+// from maximised has the screen's size meanwhile.
+TEST_F(TastwerkFenster, MinimiertOderMaximiertGeschlossenBleibtDieNormaleGroesse)
+{
+    const struct
+    {
+        QList<Qt::WindowStates> Zustaende; // in turn
+        quint32 GespeicherterZustand;
+    } faelle[] = {{{Qt::WindowMinimized}, 0},
+                  {{Qt::WindowMaximized}, 2},
+                  {{Qt::WindowMaximized, Qt::WindowMaximized | Qt::WindowMinimized}, 0}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(int(f.Zustaende.last()));
+        if (const auto key = Registry.OpenKey(RegistrySettingsKey, false))
+            key->DeleteValue(QStringLiteral("WindowState")); // each case starts in the normal state
+        Starten();
+        Form->resize(1050, 750);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Form->size() == QSize(1050, 750); }, 3000));
+        for (const Qt::WindowStates zustand : f.Zustaende) {
+            Form->setWindowState(zustand);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Form->windowState() == zustand; }, 3000));
+            if (zustand == Qt::WindowMaximized) {
+                const QSize schirm = Form->screen()->availableGeometry().size();
+                ASSERT_NE(schirm, QSize(1050, 750));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return Form->size() == schirm; }, 3000));
+            }
+        }
+        Form->close();
+        ASSERT_FALSE(Form->isVisible());
+        Beenden();
+        const auto key = Registry.OpenKey(RegistrySettingsKey, false);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->ReadDWord(QStringLiteral("Width")), std::optional<quint32>(1050));
+        EXPECT_EQ(key->ReadDWord(QStringLiteral("Height")), std::optional<quint32>(750));
+        EXPECT_EQ(key->ReadDWord(QStringLiteral("WindowState")), std::optional<quint32>(f.GespeicherterZustand));
+        Dialoge.Fragen.clear();
+    }
 }
 
 // The stored voice sits in a list the speech service is still reading: the first spoken line
