@@ -354,7 +354,7 @@ void TForm1::MenuAktFortschrittClick()
 
 void TForm1::MenuAktUebungClick()
 {
-    FDialoge->Information(FTrainer.UebungAusMeinenFehlern());
+    FTrainer.UebungAusMeinenFehlern([this](const QString &satz) { FDialoge->Information(satz); });
 }
 
 void TForm1::Hinweis(const QString &text)

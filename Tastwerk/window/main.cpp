@@ -66,6 +66,7 @@ int main(int argc, char **argv)
         });
         TWatchRegistrySettings watch(registry, &form, QStringLiteral("Tastwerk"));
         form.show();
+        trainer.WortlistenVorbereiten(); // read while the learner starts, not when a drill is asked for
         rc = app.exec();
     }
     instance.Release();
