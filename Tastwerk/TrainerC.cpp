@@ -17,6 +17,7 @@
 #include "TonAusgabe.h"
 #include "UpdateBefehle.h"
 #include "VorlageC.h"
+#include "WortlistenVorratC.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,6 +78,7 @@ TTrainer::TTrainer(const TTrainerDienste &dienste) : FDienste(dienste)
     FTon = std::make_unique<TTonAusgabe>(*FSound, FDienste.Sound, *FSpeech, *FAppTolk);
 
     FVorlage = std::make_unique<TVorlage>(ProgrammOrdner());
+    FWortlisten = std::make_unique<TWortlistenVorrat>([ordner = ProgrammOrdner()] { return WortlistenLaden(ordner); });
     Daten.Mp3Ordner = ProgrammOrdner() + QStringLiteral("Mp3Texte/");
     RememberFiles.SetFilename(FDienste.Ordner.AppDaten.isEmpty()
                                   ? QString()
@@ -166,7 +168,12 @@ bool TTrainer::FortschrittLesen(QVector<TLaufSumme> &laeufe, QVector<TLaufSumme>
     return fehler.isEmpty();
 }
 
-QString TTrainer::UebungAusMeinenFehlern()
+void TTrainer::WortlistenVorbereiten()
+{
+    FWortlisten->Vorbereiten();
+}
+
+void TTrainer::UebungAusMeinenFehlern(std::function<void(const QString &)> fertig)
 {
     if (FStatistik)
         FStatistik->Warten(2000);
@@ -174,8 +181,20 @@ QString TTrainer::UebungAusMeinenFehlern()
     const QString datei = StatistikDatei();
     if (!datei.isEmpty() && QFileInfo::exists(datei))
         tasten = TStatistikAbfrage(datei).UebungsTasten(6);
+    FWortlisten->WennBereit(&FMeldeKontext,
+                            [this, tasten, fertig = std::move(fertig), gen = FFensterGen](const QList<QStringList> &l) {
+                                if (gen != FFensterGen)
+                                    return;
+                                const QString satz = UebungSpeichern(tasten, l);
+                                if (fertig)
+                                    fertig(satz);
+                            });
+}
+
+QString TTrainer::UebungSpeichern(const QString &tasten, const QList<QStringList> &wortlisten)
+{
     const TMeineUebung uebung =
-        ::UebungAusMeinenFehlern(ProgrammOrdner(), FDienste.Ordner.AppDaten, tasten, FVorlage->SpracheCharText());
+        MeineUebungSpeichern(FDienste.Ordner.AppDaten, tasten, wortlisten, FVorlage->SpracheCharText());
     WarteAufKategorien();
     if (uebung.OkS && Kategorie.FindFilename(uebung.Bereichsdatei) < 0) {
         // Listed at once; the chosen area stays chosen wherever the new one sorts in.
@@ -189,6 +208,10 @@ QString TTrainer::UebungAusMeinenFehlern()
         }
         if (aktiv >= 0)
             Kategorie.SetAktivNr(Kategorie.FindFilename(aktivDatei));
+    } else if (uebung.OkS && Kategorie.AktivNr() >= 0 && !Daten.Path.isEmpty() &&
+               QFileInfo(uebung.Datei).canonicalPath() == QDir(Daten.Path).canonicalPath()) {
+        // The drill's area is the chosen one: its file list shows the new drill at once.
+        Daten.Hinzuladen(uebung.Datei);
     }
     Sagen(uebung.Satz);
     return uebung.Satz;
@@ -196,6 +219,7 @@ QString TTrainer::UebungAusMeinenFehlern()
 
 void TTrainer::FensterLoesen()
 {
+    ++FFensterGen;
     FLauf.reset();
     FFenster = nullptr;
     FDialoge = nullptr;

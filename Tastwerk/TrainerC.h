@@ -30,6 +30,7 @@ class TTastenTabelle;
 class TTolkSRD;
 class TUpdater;
 class TVorlage;
+class TWortlistenVorrat;
 struct TTaste;
 
 inline constexpr const char16_t *ProgrammTitel = u"Tastwerk V1.31";
@@ -212,9 +213,14 @@ public:
     // The stored runs and days for the progress window; false (and a German reason) when the
     // statistics cannot be read.
     bool FortschrittLesen(QVector<TLaufSumme> &laeufe, QVector<TLaufSumme> &tage, QString &fehler);
+    // Starts reading the drills' word lists on a thread of their own (the program does so at
+    // start), so that a drill never waits for them.
+    void WortlistenVorbereiten();
     // A drill of the keys the learner confuses most, saved in "Meine Übungen" and listed at
-    // once; the sentence that confirms it or says why not, also spoken.
-    QString UebungAusMeinenFehlern();
+    // once (in the file list too when that area is chosen). fertig gets the sentence that
+    // confirms it or says why not, also spoken: at once when the word lists are read, else
+    // through the event loop once they are.
+    void UebungAusMeinenFehlern(std::function<void(const QString &)> fertig);
     QString StatistikDatei() const;
 
     // ---- Exploring the keyboard: every key is named and neither checked nor logged.
@@ -229,6 +235,7 @@ private:
     void ErkundenSagen(const QString &text);
     void Sagen(const QString &text) { ErkundenSagen(text); }
     void BereichUndDateiAnwenden();
+    QString UebungSpeichern(const QString &tasten, const QList<QStringList> &wortlisten);
 
     const TTrainerDienste FDienste;
     TTrainerEinstellungen FEinst;
@@ -241,6 +248,8 @@ private:
     std::unique_ptr<TUpdater> FUpdater;
     QObject FMeldeKontext;                          // the statistics' message arrives through the event loop
     std::unique_ptr<TStatistikSpeicher> FStatistik; // outlives the run that writes into it
+    std::unique_ptr<TWortlistenVorrat> FWortlisten; // reports through FMeldeKontext
+    int FFensterGen = 0;                            // a drill finished for a window gone says nothing
     std::unique_ptr<TTrainingslauf> FLauf;
     std::unique_ptr<QThread> FLoadKatThread;
     std::atomic<bool> FKatLaedtS{false};

@@ -62,12 +62,6 @@ QString ExecArgument(const QString &arg)
     return out + u'"';
 }
 
-std::function<void()> &BeepHandler()
-{
-    static std::function<void()> handler;
-    return handler;
-}
-
 } // namespace
 
 QString GetSpecialFolderPath(const IShell &shell, int folder)
@@ -215,17 +209,6 @@ void DeleteDesktopShortcuts(const IShell &shell, const QString &programName)
         QFile::setPermissions(f, QFile::permissions(f) | QFile::WriteOwner | QFile::WriteUser);
         QFile::remove(f);
     }
-}
-
-void SetBeepHandler(std::function<void()> handler)
-{
-    BeepHandler() = std::move(handler);
-}
-
-void Beep()
-{
-    if (BeepHandler())
-        BeepHandler()();
 }
 
 QString RemoveAmpersands(const QString &text)

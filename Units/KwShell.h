@@ -43,8 +43,4 @@ QStringList DesktopShortcutFiles(const IShell &shell, const QString &programName
 bool DesktopShortcutExists(const IShell &shell, const QString &programName);
 void DeleteDesktopShortcuts(const IShell &shell, const QString &programName);
 
-// The default beep, played by the sound output that main() installs.
-void SetBeepHandler(std::function<void()> handler);
-void Beep();
-
 QString RemoveAmpersands(const QString &text);

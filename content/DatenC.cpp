@@ -266,3 +266,23 @@ void TDaten::Load(const QString &ADirectory, const QString &AWildcards)
         }
     }
 }
+
+bool TDaten::Hinzuladen(const QString &AFilename)
+{
+    if (FindFilename(AFilename) >= 0)
+        return false;
+    TDatei datei;
+    datei.SetMp3Ordner(Mp3Ordner);
+    try {
+        datei.Load(AFilename);
+    } catch (const std::exception &) {
+        return false;
+    }
+    if (datei.Titel.isEmpty() || datei.Filename.isEmpty() || datei.Count() == 0)
+        return false;
+    const QString aktiv = AktivNr() >= 0 ? Get(AktivNr()).Filename : QString();
+    Add(TDatenRec{datei.Filename, datei.Titel, datei.OriginalCount, datei.GetListe()});
+    if (!aktiv.isEmpty())
+        SetAktivNr(FindFilename(aktiv));
+    return true;
+}

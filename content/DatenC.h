@@ -70,6 +70,9 @@ public:
     void Clear();
     // AWildcards: patterns separated by spaces, e.g. "*.txt *.rtf".
     void Load(const QString &ADirectory, const QString &AWildcards);
+    // One more training file of the loaded folder, in its place by title; the active file stays
+    // active. False (and nothing added) when the file cannot be taken or is listed already.
+    bool Hinzuladen(const QString &AFilename);
 
     // Folder of the audio texts named in the training files; set before Load.
     QString Mp3Ordner;

@@ -124,7 +124,12 @@ TBackFontDlg::TBackFontDlg(QWidget *owner, const QColor &aktBackColor, const QFo
     PuEinfuegen = PuMenu1->addAction(QString());
     PuEinfuegen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     PuEinfuegen->setVisible(false);
-    connect(PuEinfuegen, &QAction::triggered, this, [] { Beep(); });
+    connect(PuEinfuegen, &QAction::triggered, this, [this] {
+        if (Pieps)
+            Pieps();
+        else
+            QApplication::beep();
+    });
     LeSize->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LeSize, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         for (QAction *a : PuMenu1->actions())

@@ -44,6 +44,8 @@ public:
 
     // The Yes/No confirmation; a message box unless replaced.
     std::function<bool(const QString &)> FrageJaNein;
+    // The beep of a refused paste; the desktop's unless replaced by the program's sound output.
+    std::function<void()> Pieps;
 
     QTreeWidget *LvFonts;
     QLabel *LeSizeLabel;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -111,7 +112,6 @@ TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatf
 
     Timer1Speak = timerMachen(100, [this] { Timer1SpeakTimer(); });
     Timer1Sprechen = timerMachen(1, [this] { Timer1SprechenTimer(); });
-    Timer1Stimmen = timerMachen(500, [this] { StimmenNachladen(); });
 
     connect(Cb1ModusUeberschreiben, &QCheckBox::clicked, this, &TOptionenDlg::Cb1ModusUeberschreibenClick);
     connect(Cb7SoundsWiedergeben, &QCheckBox::clicked, this, &TOptionenDlg::Cb7SoundsWiedergebenClick);
@@ -119,7 +119,7 @@ TOptionenDlg::TOptionenDlg(QWidget *owner, TTolkSRD &appTolk, const TSpeechPlatf
         if (checked)
             Rg1SapiClick();
     });
-    connect(Lv2Stimmen, &QListWidget::itemSelectionChanged, this, [this] { Lv2StimmenClick(true); });
+    connect(Lv2Stimmen, &QListWidget::itemSelectionChanged, this, &TOptionenDlg::Lv2StimmenAuswahl);
     connect(Lv2Stimmen, &QListWidget::itemClicked, this, [this] { Lv2StimmenClick(true); });
     for (TUpDown *ud : {Ud1Volume, Ud2Rate})
         connect(ud, &TUpDown::Changing, this, [this] {
@@ -234,14 +234,22 @@ void TOptionenDlg::SetEinstellungen(const TEinstellungen &e)
         Ud2Rate->SetPosition(e.VoiceRate);
     }
     StimmeAuswaehlen(e.Stimme);
-    // A voice service may still be listing its voices: its entries are added as they arrive.
-    FGesuchteStimme = e.Stimme;
-    FNachladenRest = 20;
-    Timer1Stimmen->Start();
+    FGesuchteStimme.clear();
+    const int gen = ++FListenGen;
+    if (FSpeech->VoicesListed())
+        return;
+    // A voice service may still be listing its voices: the stored voice is kept until they are all there.
+    if (StimmenRow() < 0)
+        FGesuchteStimme = e.Stimme;
+    FSpeech->WhenVoicesListed([dlg = QPointer<TOptionenDlg>(this), gen] {
+        if (dlg && gen == dlg->FListenGen)
+            dlg->StimmenVollstaendig();
+    });
 }
 
 void TOptionenDlg::StimmeAuswaehlen(const QString &stimme)
 {
+    const QSignalBlocker blocker(Lv2Stimmen); // no voice test, and no choice of the learner's
     int i = -1;
     for (int k = 0; !stimme.isEmpty() && k < StimmenSl.size() && i < 0; ++k)
         if (StimmenSl.at(k).compare(stimme, Qt::CaseInsensitive) == 0)
@@ -257,23 +265,52 @@ void TOptionenDlg::StimmeAuswaehlen(const QString &stimme)
     Lv2Stimmen->scrollToItem(item);
 }
 
-void TOptionenDlg::StimmenNachladen()
+void TOptionenDlg::Lv2StimmenAuswahl()
 {
-    Timer1Stimmen->Stop();
-    if (FSpeech->Tokens() == StimmenSl) {
-        // Asked 20 times, 10 s in all, the voices that have not come are given up.
-        if (--FNachladenRest > 0)
-            Timer1Stimmen->Start();
+    FGesuchteStimme.clear(); // the learner's own choice
+    Lv2StimmenClick(true);
+}
+
+void TOptionenDlg::StimmenVollstaendig()
+{
+    StimmenErgaenzen(FSpeech->Tokens());
+    if (!FGesuchteStimme.isEmpty())
+        StimmeAuswaehlen(std::exchange(FGesuchteStimme, QString()));
+    Rg1SapiClick();
+}
+
+// The rows already listed keep their items, so the current row, the selection and the place a
+// screen reader is at stay where they are; the new voices come in as whole blocks.
+void TOptionenDlg::StimmenErgaenzen(const QStringList &neu)
+{
+    const QSignalBlocker blocker(Lv2Stimmen);
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < neu.size() && k < StimmenSl.size(); ++i)
+        if (neu.at(i) == StimmenSl.at(k))
+            ++k;
+    if (k < StimmenSl.size()) { // an entry went away: listed anew, the chosen voice by its name
+        const int row = StimmenRow();
+        const QString gewaehlt = row >= 0 ? StimmenSl.at(row) : QString();
+        StimmenSl = neu;
+        Lv2Stimmen->clear();
+        Lv2Stimmen->addItems(StimmenSl);
+        StimmeAuswaehlen(gewaehlt);
         return;
     }
-    const int row = StimmenRow();
-    const QString gewaehlt = row >= 0 ? StimmenSl.at(row) : FGesuchteStimme;
-    {
-        const QSignalBlocker blocker(Lv2Stimmen);
-        StimmenEinlesen();
-        StimmeAuswaehlen(gewaehlt);
+    k = 0;
+    for (qsizetype i = 0; i < neu.size();) {
+        if (k < StimmenSl.size() && neu.at(i) == StimmenSl.at(k)) {
+            ++i;
+            ++k;
+            continue;
+        }
+        qsizetype bis = i;
+        while (bis < neu.size() && !(k < StimmenSl.size() && neu.at(bis) == StimmenSl.at(k)))
+            ++bis;
+        Lv2Stimmen->insertItems(int(i), neu.mid(i, bis - i));
+        i = bis;
     }
-    Rg1SapiClick();
+    StimmenSl = neu;
 }
 
 TEinstellungen TOptionenDlg::GetEinstellungen() const
@@ -293,7 +330,7 @@ TEinstellungen TOptionenDlg::GetEinstellungen() const
     const int sapi = Rg1SapiGruppe->checkedId();
     e.Sapi = sapi == 1 ? sapiBedarf : sapi == 2 ? sapiAus : sapiEin;
     const int row = StimmenRow();
-    e.Stimme = row >= 0 && row < StimmenSl.size() ? StimmenSl.at(row) : QString();
+    e.Stimme = row >= 0 && row < StimmenSl.size() ? StimmenSl.at(row) : FGesuchteStimme;
     e.VoiceVolume = Ud1Volume->Position();
     e.VoiceRate = Ud2Rate->Position();
     return e;
@@ -319,8 +356,10 @@ void TOptionenDlg::Rg1SapiClick()
 {
     const bool stimmen = Rg1SapiGruppe->checkedId() != 2;
     Lv2Stimmen->setEnabled(stimmen);
-    // The first row is the screen reader, which takes neither volume nor rate.
-    const bool werte = stimmen && StimmenRow() > 0;
+    // The first row is the screen reader, which takes neither volume nor rate; a stored voice
+    // still to be listed takes both.
+    const int row = StimmenRow();
+    const bool werte = stimmen && (row > 0 || (row < 0 && !FGesuchteStimme.isEmpty()));
     for (QWidget *w : std::initializer_list<QWidget *>{Le1Volume, Ud1Volume, Le2Rate, Ud2Rate})
         w->setEnabled(werte);
 }
@@ -472,7 +511,6 @@ void TOptionenDlg::done(int r)
 {
     Timer1Speak->Stop();
     Timer1Sprechen->Stop();
-    Timer1Stimmen->Stop();
     FSpeech->Stop();
     QDialog::done(r);
 }

@@ -49,7 +49,6 @@ public:
     QAction *PuStimmentest;
     QPushButton *Btn1Reset, *Btn2OK, *Btn3Abbrechen;
     std::unique_ptr<ITimer> Timer1Speak, Timer1Sprechen;
-    std::unique_ptr<ITimer> Timer1Stimmen; // 500 ms, asks for voices listed late
     QStringList StimmenSl;
     bool InStimmenS = false;
 
@@ -73,7 +72,9 @@ private:
     void Rg1SapiClick();
     int StimmenRow() const;
     void StimmeAuswaehlen(const QString &stimme);
-    void StimmenNachladen();
+    void StimmenVollstaendig();
+    void StimmenErgaenzen(const QStringList &neu);
+    void Lv2StimmenAuswahl();
     void Timer1SpeakTimer();
     void Timer1SprechenTimer();
     void FokusWechsel(QWidget *alt, QWidget *neu);
@@ -82,6 +83,8 @@ private:
     TTolkSRD &FAppTolk;
     TAnzeigeStil FStil;
     std::unique_ptr<TSpeech> FSpeech;
-    QString FGesuchteStimme; // stored voice while its list may still arrive
-    int FNachladenRest = 0;
+    // The stored voice while the voice list is still being read and the learner has chosen no row:
+    // it is what OK keeps until the list is complete.
+    QString FGesuchteStimme;
+    int FListenGen = 0;
 };

@@ -56,6 +56,17 @@ bool TSpeech::VoicesListed()
     return FSapi5_1->VoicesListed() && FSapi5_4->VoicesListed();
 }
 
+void TSpeech::WhenVoicesListed(std::function<void()> done)
+{
+    auto open = std::make_shared<int>(2);
+    auto listed = [open, done = std::move(done)] {
+        if (--*open == 0)
+            done();
+    };
+    FSapi5_1->WhenVoicesListed(listed);
+    FSapi5_4->WhenVoicesListed(listed);
+}
+
 void TSpeech::AwaitVoices(std::function<void()> resolve)
 {
     const int gen = ++FAwaitGen;

@@ -49,6 +49,9 @@ public:
 
     // Whether both families have listed their voices (a speech service takes seconds).
     bool VoicesListed();
+    // Calls done on the user-interface thread once both families have listed their voices (at
+    // once when they have).
+    void WhenVoicesListed(std::function<void()> done);
     // For a stored voice that may sit in a list still being read: what is spoken meanwhile is
     // held (the last text, or its queue), and resolve runs once every list is complete; the
     // held text then goes to the voice it chose. Choosing a voice or stopping drops the hold.

@@ -38,7 +38,6 @@ int main(int argc, char **argv)
     QtAufDeutsch();
 
     ISoundOutput &sound = LinuxSoundOutput();
-    SetBeepHandler([&sound] { sound.Beep(); });
     TTolkSRD tolk(LinuxSpeechPlatform());
     tolk.Load();
     TTolkAnsager ansager(tolk);

@@ -57,6 +57,7 @@ bool TQtDialoge::Schrifteinstellungen(const TAnzeigeStil &aktuell, TTolkSRD *tol
 {
     TBackFontDlg dlg(FAngaben.Owner, aktuell.Background, aktuell.Font, aktuell.FontColor, tolk);
     dlg.FrageJaNein = [this](const QString &text) { return FrageJaNein(text) == mrYes; };
+    dlg.Pieps = FAngaben.Pieps;
     if (dlg.exec() != QDialog::Accepted)
         return false;
     dlg.GetNewFont(neu.Font, neu.FontColor);

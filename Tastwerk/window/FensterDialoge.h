@@ -33,6 +33,7 @@ public:
         QWidget *Owner;
         std::function<TAnzeigeStil()> Stil;
         std::function<void(const QString &)> PlaySound; // the completion dialog's sound
+        std::function<void()> Pieps;                    // the program's beep
         QString SoundsOrdner;
         TTolkSRD &AppTolk;
         const TSpeechPlatform &SpeechPlatform;

@@ -79,6 +79,7 @@ TForm1::TForm1(TTrainer &trainer, IFensterDialoge *dialoge) : FTrainer(trainer),
                                                FFertigPlayer->Play();
                                            }
                                        },
+                                   .Pieps = [this] { FTrainer.Ausgabe().Beep(); },
                                    .SoundsOrdner = FTrainer.SoundsOrdner(),
                                    .AppTolk = FTrainer.AppTolk(),
                                    .SpeechPlatform = FTrainer.Dienste().SpeechPlatform});

@@ -137,7 +137,7 @@ void TTrainerMenues::MenuAktAnlegen()
     Verbinden(MenuAktErkunden, &TTrainerMenues::MenuAktClick, [this] { FBefehle.Erkunden(); });
     Verbinden(MenuAktFortschritt, &TTrainerMenues::MenuAktClick, [this] { MenuAktFortschrittClick(); });
     Verbinden(MenuAktUebung, &TTrainerMenues::MenuAktClick,
-              [this] { FDialoge.Information(FTrainer.UebungAusMeinenFehlern()); });
+              [this] { FTrainer.UebungAusMeinenFehlern([this](const QString &satz) { FDialoge.Information(satz); }); });
 }
 
 void TTrainerMenues::MenuSpracheAnlegen()

@@ -42,8 +42,6 @@ int main(int argc, char **argv)
     TSystemClock clock;
     // On X11 the X server is asked whether Escape is still down.
     TQtKeyState keys(nullptr, QGuiApplication::platformName() == QLatin1String("xcb") ? QByteArray("") : QByteArray());
-    // The font dialog beeps through the program-wide handler; the training run through the trainer.
-    SetBeepHandler([] { LinuxSoundOutput().Beep(); });
     const TTrainerDienste dienste{.Registry = registry,
                                   .Shell = shell,
                                   .Windows = windows,
@@ -68,9 +66,9 @@ int main(int argc, char **argv)
         });
         TWatchRegistrySettings watch(registry, &form, QStringLiteral("Tastwerk"));
         form.show();
+        trainer.WortlistenVorbereiten(); // read while the learner starts, not when a drill is asked for
         rc = app.exec();
     }
-    SetBeepHandler({});
     instance.Release();
     return rc;
 }

@@ -16,10 +16,11 @@ public:
     bool ScreenReaderRunning() const override;
     bool ReadsFocus() const override;
     static bool OrcaProcessRuns();
+    static bool AccessibilityBusSaysSo();
+    // GNOME's "screen reader enabled" setting; false without a display.
+    static bool DesktopSettingSaysSo();
 
 private:
-    static bool AccessibilityBusSaysSo();
-    static bool DesktopSettingSaysSo();
     mutable QElapsedTimer FAsked; // the answer is kept briefly: detection runs at every request
     mutable bool FAnswer = false;
     mutable bool FOrcaS = false;

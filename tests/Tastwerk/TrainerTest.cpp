@@ -16,6 +16,8 @@
 #include "fake/FakeTimer.h"
 #include "fake/FakeTrainerFenster.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -404,14 +406,43 @@ TEST_F(TrainerKern, FortschrittAusDemLauf)
     EXPECT_EQ(tage.size(), 1);
 
     const QString bereich = Trainer->Kategorie.Items(Trainer->Kategorie.AktivNr()).Titel;
-    const QString bestaetigt = Trainer->UebungAusMeinenFehlern();
+    // The word lists are read on their own thread: the command returns at once and the sentence
+    // comes once they are there.
+    QString bestaetigt;
+    Trainer->UebungAusMeinenFehlern([&](const QString &s) { bestaetigt = s; });
+    EXPECT_TRUE(bestaetigt.isEmpty()) << "the window's thread waited for the word lists";
+    for (QDeadlineTimer frist(60000); bestaetigt.isEmpty() && !frist.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_FALSE(bestaetigt.isEmpty()) << "no drill within a minute";
     EXPECT_TRUE(bestaetigt.startsWith(QStringLiteral("Übung gespeichert in Meine Übungen")))
         << bestaetigt.toStdString();
-    bool gelistet = false;
+    EXPECT_TRUE(Gesagt().contains(bestaetigt));
+    int meine = -1;
     for (int i = 0; i < Trainer->Kategorie.Count(); ++i)
-        gelistet |= Trainer->Kategorie.Items(i).Titel == QStringLiteral("Meine Übungen");
-    EXPECT_TRUE(gelistet);
+        if (Trainer->Kategorie.Items(i).Titel == QStringLiteral("Meine Übungen"))
+            meine = i;
+    EXPECT_GE(meine, 0);
     EXPECT_EQ(Trainer->Kategorie.Items(Trainer->Kategorie.AktivNr()).Titel, bereich) << "the chosen area stays chosen";
+
+    // In "Meine Übungen", on its first drill: the next drill is in the file list at once, and the
+    // drill being typed stays chosen on its line.
+    Dialoge.Listen = {meine, 0};
+    Trainer->BereichWaehlen();
+    ASSERT_TRUE(Timer1Los.Fire());
+    ASSERT_EQ(Trainer->Daten.Count(), 1);
+    const QString erste = Trainer->Daten.Items(0).Filename;
+    Memo2.SetText(QString());
+    const QString zeile = Trainer->Daten.Items(0).Daten.at(0).B;
+    tippen(zeile + u'\r');
+    ASSERT_EQ(Trainer->Lauf().AktivNr(), 1);
+    QString zweite;
+    Trainer->UebungAusMeinenFehlern([&](const QString &s) { zweite = s; });
+    EXPECT_TRUE(zweite.startsWith(QStringLiteral("Übung gespeichert"))) << "lists already read: at once";
+    ASSERT_EQ(Trainer->Daten.Count(), 2);
+    EXPECT_TRUE(Trainer->Daten.TitelTextString().contains(QStringLiteral("Nummer 2")))
+        << Trainer->Daten.TitelTextString().toStdString();
+    EXPECT_EQ(Trainer->Daten.Items(Trainer->Daten.AktivNr()).Filename, erste);
+    EXPECT_EQ(Trainer->Lauf().AktivNr(), 1);
 }
 
 // The speech menu's rule over the states a learner meets: a line to speak, something typed,

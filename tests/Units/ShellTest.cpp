@@ -151,14 +151,6 @@ TEST(Shell, SmallResults)
     EXPECT_EQ(GetTempDirectory(shell), QString());
     EXPECT_FALSE(IsWindows64Bit());
     EXPECT_EQ(GetProgramFilesDir(), QString());
-
-    int beeps = 0;
-    SetBeepHandler([&] { ++beeps; });
-    Beep();
-    EXPECT_EQ(beeps, 1);
-    SetBeepHandler({});
-    Beep();
-    EXPECT_EQ(beeps, 1);
 }
 
 TEST(Shell, RunStartsProgramsDetachedWithTheirParameters)

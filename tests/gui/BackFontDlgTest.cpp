@@ -144,7 +144,6 @@ struct BackFontDlg : ::testing::Test
         Platform.BrailleDisplay = &Display;
         Tolk = std::make_unique<TTolkSRD>(Platform);
         Tolk->Load();
-        SetBeepHandler([this] { ++Pieps; });
         Fonts = QFontDatabase::families();
         if (Fonts.size() < 2)
             GTEST_SKIP() << "needs two installed fonts";
@@ -152,11 +151,7 @@ struct BackFontDlg : ::testing::Test
         Main.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main));
     }
-    void TearDown() override
-    {
-        Dlg.reset();
-        SetBeepHandler({});
-    }
+    void TearDown() override { Dlg.reset(); }
 
     QFont Schrift(const QString &family, int size, bool bold = false) const
     {
@@ -176,6 +171,7 @@ struct BackFontDlg : ::testing::Test
             Fragen << text;
             return !Antworten.isEmpty() && Antworten.takeFirst();
         };
+        Dlg->Pieps = [this] { ++Pieps; };
         Dlg->show();
         Dlg->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Dlg.get()));

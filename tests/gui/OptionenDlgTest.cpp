@@ -280,44 +280,102 @@ TEST_F(OptionenDlg, BesideOrcaOnlyWhatItDoesNotSay)
     EXPECT_TRUE(Display.Shown.filter("Sprachunterstützung").isEmpty());
 }
 
-TEST_F(OptionenDlg, VoicesListedLaterAppearWithoutBlockingTheWindow)
+// Opened while the speech service still reads its voices: OK keeps the stored voice until the
+// list is complete (unless the learner picks a row meanwhile), and the complete list selects it.
+TEST_F(OptionenDlg, StoredVoiceOutlastsAVoiceListStillBeingRead)
 {
-    const auto voices = Classic.Voices;
-    Classic.Voices.clear();
-    Native.Voices.clear();
-    TOptionenDlg &dlg = Open(Beispiel()); // stored voice "Anna" is not listed yet
-    EXPECT_EQ(dlg.StimmenSl, QStringList{ScreenReaderToken});
-    EXPECT_TRUE(dlg.Lv2Stimmen->selectedItems().isEmpty());
-    ASSERT_TRUE(Fake(dlg.Timer1Stimmen).Fire());
-    EXPECT_EQ(dlg.StimmenSl, QStringList{ScreenReaderToken}) << "still asking";
-    Classic.Voices = voices;
-    ASSERT_TRUE(Fake(dlg.Timer1Stimmen).Fire());
-    EXPECT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Anna", "Microsoft Hedda"}));
-    EXPECT_EQ(dlg.Lv2Stimmen->count(), 3);
-    EXPECT_EQ(dlg.GetEinstellungen().Stimme, "Anna");
-    EXPECT_TRUE(dlg.Le1Volume->isEnabled());
-    EXPECT_FALSE(Fake(dlg.Timer1Stimmen).IsActive()) << "the list is complete";
+    struct Fall
+    {
+        const char *Gespeichert;
+        bool BildschirmleserGewaehlt; // the learner picks the screen reader row while waiting
+        const char *Vorher, *Nachher; // what OK would store before and after the list is complete
+    } faelle[] = {
+        {"Anna", false, "Anna", "Anna"},
+        {"ANNA", false, "ANNA", "Anna"},
+        {"Zoe", false, "Zoe", "Zoe"},
+        {"Nicht mehr da", false, "Nicht mehr da", ""},
+        {"Anna", true, "ScreenReader (JAWS/NVDA)", "ScreenReader (JAWS/NVDA)"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(std::string(f.Gespeichert) + (f.BildschirmleserGewaehlt ? ", screen reader picked" : ""));
+        Classic.Listed = Native.Listed = false;
+        Classic.Log.clear();
+        Native.Log.clear();
+        TEinstellungen e = Beispiel();
+        e.Stimme = QString::fromUtf8(f.Gespeichert);
+        TOptionenDlg &dlg = Open(e);
+        EXPECT_EQ(dlg.StimmenSl, QStringList{ScreenReaderToken});
+        EXPECT_TRUE(dlg.Le1Volume->isEnabled()) << "the stored voice takes volume and rate";
+        if (f.BildschirmleserGewaehlt) {
+            FocusOn(dlg.Lv2Stimmen);
+            Key(Qt::Key_Space);
+        }
+        EXPECT_EQ(dlg.GetEinstellungen().Stimme, QString::fromUtf8(f.Vorher));
+        Native.FinishListing();
+        EXPECT_EQ(dlg.StimmenSl, QStringList{ScreenReaderToken}) << "the other family is still listing";
+        EXPECT_EQ(dlg.GetEinstellungen().Stimme, QString::fromUtf8(f.Vorher));
+        Classic.FinishListing();
+        EXPECT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Anna", "Microsoft Hedda", "Zoe"}));
+        EXPECT_EQ(dlg.Lv2Stimmen->count(), 4);
+        const TEinstellungen aus = dlg.GetEinstellungen();
+        EXPECT_EQ(aus.Stimme, QString::fromUtf8(f.Nachher));
+        EXPECT_EQ(dlg.Le1Volume->isEnabled(), aus.Stimme != ScreenReaderToken && !aus.Stimme.isEmpty());
+        EXPECT_EQ(aus.VoiceVolume, 95);
+        const QRegularExpression gesprochen(QStringLiteral("^speak \\S"));
+        EXPECT_TRUE(Classic.Log.filter(gesprochen).isEmpty() && Native.Log.filter(gesprochen).isEmpty())
+            << "completing the list tests no voice";
+    }
 }
 
-// A voice service that lists nothing is asked every 500 ms for 10 s, then no more.
-TEST_F(OptionenDlg, StopsAskingForLateVoicesAfterTwentyTries)
+// The list completes while the learner is in it: the focus, the row the learner is on and its
+// item stay, the voices are added around it, and nothing is said about it.
+TEST_F(OptionenDlg, VoicesArriveAroundTheLearnersRow)
 {
-    const auto voices = Classic.Voices;
-    Classic.Voices.clear();
-    Native.Voices.clear();
-    TOptionenDlg &dlg = Open(Beispiel());
-    int tries = 0;
-    while (tries < 100 && Fake(dlg.Timer1Stimmen).Fire())
-        ++tries;
-    EXPECT_EQ(tries, 20);
-    Classic.Voices = voices;
-    EXPECT_FALSE(Fake(dlg.Timer1Stimmen).Fire());
-    EXPECT_EQ(dlg.StimmenSl, QStringList{ScreenReaderToken});
+    Classic.Listed = false;
+    TEinstellungen e = Beispiel();
+    e.Stimme.clear();
+    TOptionenDlg &dlg = Open(e);
+    ASSERT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Zoe"}));
+    FocusOn(dlg.Lv2Stimmen);
+    Key(Qt::Key_End); // Zoe
+    ASSERT_TRUE(Fake(dlg.Timer1Speak).Fire());
+    QListWidgetItem *zoe = dlg.Lv2Stimmen->currentItem();
+    ASSERT_NE(zoe, nullptr);
+    const QStringList gesagt = Reader.Log;
+    Native.Log.clear();
 
-    // Each new set of settings asks anew.
+    Classic.FinishListing();
+    EXPECT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Anna", "Microsoft Hedda", "Zoe"}));
+    EXPECT_EQ(QApplication::focusWidget(), dlg.Lv2Stimmen);
+    EXPECT_EQ(dlg.Lv2Stimmen->currentItem(), zoe);
+    EXPECT_EQ(dlg.Lv2Stimmen->currentRow(), 3);
+    EXPECT_EQ(dlg.GetEinstellungen().Stimme, "Zoe");
+    EXPECT_FALSE(Fake(dlg.Timer1Speak).IsActive());
+    EXPECT_TRUE(Native.Log.filter(QRegularExpression(QStringLiteral("^speak \\S"))).isEmpty());
+    EXPECT_EQ(Reader.Log, gesagt);
+    Key(Qt::Key_Home);
+    EXPECT_EQ(dlg.GetEinstellungen().Stimme, ScreenReaderToken);
+
+    // A voice gone meanwhile: the rows are listed anew and the learner's row is kept by its name.
+    Classic.Listed = false;
     dlg.SetEinstellungen(Beispiel());
-    EXPECT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Anna", "Microsoft Hedda"}));
-    EXPECT_TRUE(Fake(dlg.Timer1Stimmen).IsActive());
+    ASSERT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Zoe"}));
+    Key(Qt::Key_End); // with no current row the first key lands on the screen reader row
+    ASSERT_EQ(dlg.GetEinstellungen().Stimme, ScreenReaderToken);
+    Native.Voices.clear();
+    Classic.FinishListing();
+    ASSERT_EQ(dlg.StimmenSl, (QStringList{ScreenReaderToken, "Anna", "Microsoft Hedda"}));
+    QStringList zeilen;
+    for (int i = 0; i < dlg.Lv2Stimmen->count(); ++i)
+        zeilen << dlg.Lv2Stimmen->item(i)->text();
+    EXPECT_EQ(zeilen, dlg.StimmenSl);
+    EXPECT_EQ(dlg.GetEinstellungen().Stimme, ScreenReaderToken);
+
+    // A list that completes after the dialog has gone reaches nothing.
+    Classic.Listed = false;
+    dlg.SetEinstellungen(Beispiel());
+    Dlg.reset();
+    Classic.FinishListing();
 }
 
 TEST_F(OptionenDlg, TabOrderNamesAndLayoutAtALargeFont)

@@ -13,6 +13,12 @@
 #include "SpracheCharTextC.h"
 #include "TestSupport.h"
 #include "UebungC.h"
+#include "WortlistenVorratC.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -334,4 +340,38 @@ TEST(Uebung, BlockedBeginningsNeverReachADrill)
     // The shipped list itself is in force.
     QStringList gesperrt = WoerterLaden(tw::test::binDir() + QStringLiteral("/Config/Woerter-gesperrt.txt"));
     EXPECT_TRUE(gesperrt.contains(QStringLiteral("sex")));
+}
+
+// The lists are read once, on a thread of their own: whoever asks before they are there is told
+// through the event loop, and later askers at once, without reading again.
+TEST(Uebung, WordListsAreReadOnceOffTheAskersThread)
+{
+    std::atomic<int> gelesen{0};
+    std::atomic<bool> freigegeben{false};
+    const std::thread::id frager = std::this_thread::get_id();
+    std::atomic<bool> fremderFaden{false};
+    TWortlistenVorrat vorrat([&] {
+        fremderFaden = std::this_thread::get_id() != frager;
+        // Bounded, so that reading on the asker's own thread fails the test instead of hanging it.
+        for (QDeadlineTimer frist(10000); !freigegeben && !frist.hasExpired();)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++gelesen;
+        return QList<QStringList>{{QStringLiteral("Apfel")}};
+    });
+    QObject kontext;
+    QStringList erhalten;
+    const auto merken = [&](const QList<QStringList> &l) { erhalten << l.value(0).value(0); };
+    vorrat.WennBereit(&kontext, merken);
+    vorrat.WennBereit(&kontext, merken);
+    EXPECT_FALSE(vorrat.Bereit());
+    freigegeben = true;
+    for (QDeadlineTimer frist(30000); erhalten.size() < 2 && !frist.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(erhalten, (QStringList{QStringLiteral("Apfel"), QStringLiteral("Apfel")}));
+    EXPECT_TRUE(fremderFaden);
+    ASSERT_TRUE(vorrat.Bereit());
+    vorrat.WennBereit(&kontext, merken);
+    EXPECT_EQ(erhalten.size(), 3) << "once read, the lists are there at once";
+    vorrat.Vorbereiten();
+    EXPECT_EQ(gelesen, 1);
 }

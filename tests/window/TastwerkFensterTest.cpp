@@ -149,6 +149,7 @@ protected:
         Dialoge.Echt = std::make_unique<TQtDialoge>(TQtDialoge::TAngaben{.Owner = Form.get(),
                                                                          .Stil = [] { return TAnzeigeStil{}; },
                                                                          .PlaySound = {},
+                                                                         .Pieps = {},
                                                                          .SoundsOrdner = Trainer->SoundsOrdner(),
                                                                          .AppTolk = Trainer->AppTolk(),
                                                                          .SpeechPlatform = Platform});
@@ -1073,9 +1074,11 @@ TEST(TastwerkDialoge, SchrifteinstellungenGebenDieWahlDesDialogsZurueck)
     owner.show();
     TSpeechPlatform platform;
     TTolkSRD tolk(platform);
+    int pieps = 0;
     TQtDialoge dialoge({.Owner = &owner,
                         .Stil = [] { return TAnzeigeStil{}; },
                         .PlaySound = [](const QString &) {},
+                        .Pieps = [&pieps] { ++pieps; },
                         .SoundsOrdner = QString(),
                         .AppTolk = tolk,
                         .SpeechPlatform = platform});
@@ -1097,6 +1100,7 @@ TEST(TastwerkDialoge, SchrifteinstellungenGebenDieWahlDesDialogsZurueck)
         dlg->CoBoColors->setCurrentIndex(3);     // Blau
         dlg->CoBoBackColors->setCurrentIndex(2); // Gelb
         dlg->CbBold->click();
+        dlg->PuEinfuegen->trigger(); // a refused paste beeps through the program's sound
         dlg->Btn1OK->click();
     });
     t->start(20);
@@ -1106,6 +1110,7 @@ TEST(TastwerkDialoge, SchrifteinstellungenGebenDieWahlDesDialogsZurueck)
     EXPECT_EQ(neu.Background, QColor(255, 255, 0));
     EXPECT_TRUE(neu.Font.bold());
     EXPECT_EQ(neu.Font.pointSize(), 12);
+    EXPECT_EQ(pieps, 1);
 }
 
 // Dead keys, compose sequences and input methods: characters that arrive as committed text.
