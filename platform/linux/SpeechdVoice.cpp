@@ -7,8 +7,11 @@
 #include <libspeechd.h>
 
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -66,6 +69,24 @@ SPDConnection *Open(const char *name, SPDConnectionMode mode)
     free(error);
     SPDConnectionAddress__free(address);
     return c;
+}
+
+// spd_get_client_id reads its reply without looking: a service that closes the connection just
+// after the greeting (it ends, or it went away) would crash the program there.
+int ClientIdOf(SPDConnection *c)
+{
+    char *reply = nullptr;
+    int id = -1;
+    // "245-<id>" then the closing line
+    if (spd_execute_command_with_reply(c, "HISTORY GET CLIENT_ID", &reply) == 0 && reply && std::strlen(reply) > 4 &&
+        reply[3] == '-') {
+        char *end = nullptr;
+        const long n = std::strtol(reply + 4, &end, 10);
+        if (end != reply + 4 && n >= 0 && n <= INT_MAX)
+            id = int(n);
+    }
+    free(reply);
+    return id;
 }
 
 } // namespace
@@ -157,8 +178,15 @@ SPDConnection *TSpdLink::Connection()
     spd_set_notification_on(Conn, SPD_BEGIN);
     spd_set_notification_on(Conn, SPD_END);
     spd_set_notification_on(Conn, SPD_CANCEL);
+    const int id = ClientIdOf(Conn);
+    if (id < 0) { // lost again at once: as if it had never answered
+        spd_close(Conn);
+        Conn = nullptr;
+        Failed = true;
+        return nullptr;
+    }
     {
-        ClientId = std::size_t(spd_get_client_id(Conn));
+        ClientId = std::size_t(id);
         std::lock_guard g(Registry().Lock);
         Registry().Links[ClientId] = weak_from_this();
     }
@@ -250,7 +278,10 @@ void TSpeechdVoice::PrepareVoiceList()
         list.Ready = false;
         list.StartedAt = TClock::now();
     }
-    std::thread([&list] {
+    // The category is made here, not first on the reader thread, which may still run while the
+    // process ends and Qt's logging is taken down; it touches the logging only when asked to.
+    const bool melden = lcSpeech().isDebugEnabled();
+    std::thread([&list, melden] {
         std::vector<TVoiceToken> voices;
         if (SPDConnection *c = Open("Stimmenliste", SPD_MODE_SINGLE)) {
             if (SPDVoice **v = spd_list_synthesis_voices(c)) {
@@ -274,7 +305,8 @@ void TSpeechdVoice::PrepareVoiceList()
             list.ListedAt = TClock::now();
             waiting.swap(list.Waiting);
         }
-        qCDebug(lcSpeech) << "voice list complete:" << count << "voices";
+        if (melden)
+            qCDebug(lcSpeech) << "voice list complete:" << count << "voices";
         for (auto &w : waiting)
             w();
     }).detach();

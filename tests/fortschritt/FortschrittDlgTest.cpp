@@ -11,6 +11,7 @@
 #include <QLineSeries>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -120,7 +121,13 @@ TEST_F(FortschrittDlg, EveryCellIsReadWithItsColumnHeader)
             EXPECT_EQ(zelle->text(QAccessible::Name).toStdString(), zeilen.at(r).at(c).toStdString());
             QAccessibleTableCellInterface *ci = zelle->tableCellInterface();
             ASSERT_NE(ci, nullptr);
+            // Qt makes a new header cell on each call and keeps no reference to it: the caller
+            // owns it, and interfaces are freed through Qt's registry.
             const QList<QAccessibleInterface *> koepfe = ci->columnHeaderCells();
+            const auto freigeben = qScopeGuard([&] {
+                for (QAccessibleInterface *k : koepfe)
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(k));
+            });
             ASSERT_EQ(koepfe.size(), 1);
             EXPECT_EQ(koepfe.first()->text(QAccessible::Name).toStdString(), kopf.at(c).toStdString());
         }

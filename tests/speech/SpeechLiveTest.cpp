@@ -9,6 +9,7 @@
 #include "SpeechdVoice.h"
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -143,10 +144,12 @@ TEST(SpeechdHung, CallsNeverWaitForTheService)
 {
     TSpeechdVoice::PrepareVoiceList(); // this process's list comes from the real service, if any
     QTemporaryDir dir;
-    QLocalServer hung;
-    ASSERT_TRUE(hung.listen(dir.filePath(QStringLiteral("speechd.sock"))));
+    // Kept open until the process is gone: calls still waiting on it would otherwise fail inside
+    // libspeechd's handshake while the process ends, and libspeechd leaks a little then.
+    static QLocalServer *hung = new QLocalServer;
+    ASSERT_TRUE(hung->listen(dir.filePath(QStringLiteral("speechd.sock"))));
     const QByteArray address = qgetenv("SPEECHD_ADDRESS");
-    qputenv("SPEECHD_ADDRESS", "unix_socket:" + hung.fullServerName().toUtf8());
+    qputenv("SPEECHD_ADDRESS", "unix_socket:" + hung->fullServerName().toUtf8());
     {
         TSpeechdService reader;
         EXPECT_FALSE(reader.Cancel()) << "nothing of ours to cancel, nothing asked";
@@ -160,6 +163,37 @@ TEST(SpeechdHung, CallsNeverWaitForTheService)
         EXPECT_GT(voice.Speak(QStringLiteral("Hallo"), SpfAsync), 0);
         voice.Speak(QString(), SpfPurge);
         EXPECT_FALSE(voice.CallsDone()) << "the calls wait for the service, not the caller";
+    }
+    qputenv("SPEECHD_ADDRESS", address);
+}
+
+// A service that greets and then closes the connection when asked who we are (it ended just
+// then): the voice gives that connection up instead of reading a reply that never came.
+TEST(SpeechdHung, AConnectionLostAfterTheGreetingIsGivenUp)
+{
+    QTemporaryDir dir;
+    QLocalServer gone;
+    ASSERT_TRUE(gone.listen(dir.filePath(QStringLiteral("speechd.sock"))));
+    int askedWhoWeAre = 0;
+    QObject::connect(&gone, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket *s = gone.nextPendingConnection())
+            QObject::connect(s, &QLocalSocket::readyRead, s, [s, &askedWhoWeAre] {
+                while (s->canReadLine()) {
+                    if (s->readLine().startsWith("HISTORY GET CLIENT_ID")) {
+                        ++askedWhoWeAre;
+                        s->disconnectFromServer();
+                        return;
+                    }
+                    s->write("208 OK\r\n");
+                }
+            });
+    });
+    const QByteArray address = qgetenv("SPEECHD_ADDRESS");
+    qputenv("SPEECHD_ADDRESS", "unix_socket:" + gone.fullServerName().toUtf8());
+    {
+        TSpeechdVoice voice;
+        voice.Speak(QStringLiteral("Hallo"), SpfAsync);
+        EXPECT_TRUE(tw::test::waitUntil([&] { return askedWhoWeAre > 0 && voice.CallsDone(); }, 60000));
     }
     qputenv("SPEECHD_ADDRESS", address);
 }
