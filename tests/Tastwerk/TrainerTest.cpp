@@ -14,6 +14,7 @@
 #include "fake/FakeSprachPlattform.h"
 #include "fake/FakeTextFeld.h"
 #include "fake/FakeTimer.h"
+#include "fake/FakeTrainerDienste.h"
 #include "fake/FakeTrainerFenster.h"
 
 #include <QCoreApplication>
@@ -32,16 +33,9 @@ QByteArray Datei(const QString &titel, const QStringList &zeilen)
     return text.toUtf8();
 }
 
-class TrainerKern : public ::testing::Test
+class TrainerKern : public ::testing::Test, protected TFakeTrainerDienste
 {
 protected:
-    QTemporaryDir Dir;
-    TFakeRegistry Registry;
-    TFakeShell Shell;
-    TFakeWindowSystem Windows;
-    TFakeSoundOutput Sound;
-    TFakeKeyState Keys;
-    TFakeClock Clock;
     TFakeSprachPlattform Sprache;
     TFakeVoiceState &Stimmen = Sprache.Stimmen;
     TSpeechPlatform &Platform = Sprache.Platform;
@@ -77,18 +71,8 @@ protected:
     void Starten()
     {
         Trainer.reset();
-        Dienste.reset(
-            new TTrainerDienste{.Registry = Registry,
-                                .Shell = Shell,
-                                .Windows = Windows,
-                                .Sound = Sound,
-                                .Keys = Keys,
-                                .SpeechPlatform = Platform,
-                                .Clock = Clock,
-                                .NeuerPlayer = [] { return std::make_unique<TFakeMediaPlayer>(); },
-                                .Ordner = OrdnerBerechnen(Shell, Dir.filePath(QStringLiteral("prog/Tastwerk"))),
-                                .UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/"),
-                                .UpdateCaZertifikate = {}});
+        Ordner = OrdnerBerechnen(Shell, Dir.filePath(QStringLiteral("prog/Tastwerk")));
+        Dienste = DiensteMachen(Platform);
         Trainer = std::make_unique<TTrainer>(*Dienste);
         Trainer->FensterAnschliessen({.Memo1 = Memo1,
                                       .Memo2 = Memo2,

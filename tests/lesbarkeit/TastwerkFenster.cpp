@@ -21,6 +21,7 @@
 #include "OptionenDlgC.h"
 #include "TestSupport.h"
 #include "TolkSRD.h"
+#include "fake/FakeTrainerDienste.h"
 #include "fake/Form1Zugang.h"
 
 #include <QDir>
@@ -62,15 +63,8 @@ struct TJaDialoge : IFensterDialoge
     void Fortschritt(const QVector<TLaufSumme> &, const QVector<TLaufSumme> &) override {}
 };
 
-struct TTrainerLauf
+struct TTrainerLauf : TFakeTrainerDienste
 {
-    QTemporaryDir Dir;
-    TFakeRegistry Registry;
-    TFakeShell Shell;
-    TFakeWindowSystem Windows;
-    TFakeSoundOutput Sound;
-    TFakeKeyState Keys;
-    TFakeClock Clock;
     TFakeVoiceState Stimmen;
     TSpeechPlatform Platform;
     TJaDialoge Dialoge;
@@ -87,18 +81,8 @@ struct TTrainerLauf
         Shell.Folders[CSIDL_APPDATA] = Dir.filePath(QStringLiteral("appdata")) + u'/';
         Shell.Folders[CSIDL_PERSONAL] = Dir.filePath(QStringLiteral("docs")) + u'/';
         Platform.AutomationVoice = FakeAutomationVoiceFactory(Stimmen);
-        Dienste.reset(
-            new TTrainerDienste{.Registry = Registry,
-                                .Shell = Shell,
-                                .Windows = Windows,
-                                .Sound = Sound,
-                                .Keys = Keys,
-                                .SpeechPlatform = Platform,
-                                .Clock = Clock,
-                                .NeuerPlayer = [] { return std::make_unique<TFakeMediaPlayer>(); },
-                                .Ordner = OrdnerBerechnen(Shell, Dir.filePath(QStringLiteral("prog/Tastwerk"))),
-                                .UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/"),
-                                .UpdateCaZertifikate = {}});
+        Ordner = OrdnerBerechnen(Shell, Dir.filePath(QStringLiteral("prog/Tastwerk")));
+        Dienste = DiensteMachen(Platform);
         Trainer = std::make_unique<TTrainer>(*Dienste);
         Form = std::make_unique<TForm1>(*Trainer, &Dialoge);
         TastwerkStarten(*Trainer, *Form, [this] { Trainer->WarteAufKategorien(); });

@@ -25,6 +25,7 @@
 #include "UpdateBefehle.h"
 #include "fake/FakeFensterDialoge.h"
 #include "fake/FakeSprachPlattform.h"
+#include "fake/FakeTrainerDienste.h"
 #include "fake/Form1Zugang.h"
 #include <QLocalServer>
 #include <QProcess>
@@ -73,25 +74,14 @@ QByteArray Datei(const QString &titel, const QStringList &zeilen)
     return text.toUtf8();
 }
 
-class TastwerkFenster : public ::testing::Test
+class TastwerkFenster : public ::testing::Test, protected TFakeTrainerDienste
 {
 protected:
-    QTemporaryDir Dir;
-    TFakeRegistry Registry;
-    TFakeShell Shell;
-    TFakeWindowSystem Windows;
-    TFakeSoundOutput Sound;
-    TFakeKeyState Keys;
-    TFakeClock Clock;
     TFakeSprachPlattform Sprache;
     TFakeVoiceState &Stimmen = Sprache.Stimmen;
     TSpeechPlatform &Platform = Sprache.Platform;
     TFakeFensterDialoge Dialoge;
     QString ProgrammDatei;
-    TTrainerOrdner Ordner;
-    QString UpdateBasisUrl = QStringLiteral("https://127.0.0.1:1/updates/");
-    QList<QSslCertificate> UpdateCaZertifikate;
-    std::function<std::unique_ptr<IMediaPlayer>()> NeuerPlayer = [] { return std::make_unique<TFakeMediaPlayer>(); };
     std::unique_ptr<TTrainerDienste> Dienste;
     std::unique_ptr<TTrainer> Trainer;
     std::unique_ptr<TForm1> Form;
@@ -132,17 +122,7 @@ protected:
     // Creates the core and the window and loads them as the program does; nothing shown yet.
     void Erzeugen()
     {
-        Dienste.reset(new TTrainerDienste{.Registry = Registry,
-                                          .Shell = Shell,
-                                          .Windows = Windows,
-                                          .Sound = Sound,
-                                          .Keys = Keys,
-                                          .SpeechPlatform = Platform,
-                                          .Clock = Clock,
-                                          .NeuerPlayer = NeuerPlayer,
-                                          .Ordner = Ordner,
-                                          .UpdateBasisUrl = UpdateBasisUrl,
-                                          .UpdateCaZertifikate = UpdateCaZertifikate});
+        Dienste = DiensteMachen(Platform);
         Trainer = std::make_unique<TTrainer>(*Dienste);
         Form = std::make_unique<TForm1>(*Trainer, &Dialoge);
         F.emplace(*Form);
